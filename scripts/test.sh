@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with warnings as errors under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test on
+# Qt's offscreen platform, then the fuzz target for a fixed time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+BUILD="${PRAVIX_TEST_BUILD:-build-test}"
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPRAVIX_WERROR=ON -DPRAVIX_SANITIZE=ON
+cmake --build "$BUILD" -j"$(nproc)"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
+
+bash fuzz/run.sh "${PRAVIX_FUZZ_BUILD:-build-fuzz}" "${PRAVIX_FUZZ_SECONDS:-60}"

@@ -1,0 +1,43 @@
+#pragma once
+// The database server settings object and the message boxes that every
+// subsystem uses to report expected outcomes.
+
+#include <QString>
+
+class QWidget;
+
+class TConfigServer {
+public:
+    const QString& Server() const { return fServer; }
+    void setServer(const QString& v) { fServer = v; }
+    const QString& Database() const { return fDatabase; }
+    void setDatabase(const QString& v) { fDatabase = v; }
+    const QString& Port() const { return fPort; }
+    void setPort(const QString& v) { fPort = v; }
+    const QString& UserName() const { return fUserName; }
+    void setUserName(const QString& v) { fUserName = v; }
+    const QString& PassWord() const { return fPassWord; }
+    void setPassWord(const QString& v) { fPassWord = v; }
+
+private:
+    QString fServer;
+    QString fDatabase;
+    QString fPort = QStringLiteral("3050");
+    QString fUserName = QStringLiteral("SYSDBA");
+    QString fPassWord;
+};
+
+// The one settings object; null before ConfigServerCriar and after ConfigServerLiberar.
+extern TConfigServer* ConfigServer;
+
+void ConfigServerCriar();
+void ConfigServerLiberar();
+
+// Information box ("Informação"): the window is disabled while it is open,
+// then enabled again and made its own focused control.
+void MsgInformacao(QWidget* pForm, const QString& pMsg);
+// Error box ("Erro"), with the same handling of the window.
+void MsgErro(QWidget* pForm, const QString& pMsg);
+// Yes/no box ("Confirmação"): True exactly when the answer is Yes. A window
+// that was already disabled is left as it was.
+bool MsgConfirmacao(QWidget* pForm, const QString& pMsg);

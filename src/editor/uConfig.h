@@ -1,0 +1,108 @@
+#pragma once
+// The main window: a borderless frame with a menu column, a caption bar of
+// its own, five pages of settings and a bottom bar with "&Gravar". Its
+// controls hold the live settings; the database access and the evaluator
+// client read them through `frmPrincipal`.
+
+#include <QDate>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TfrmPrincipal;
+}
+
+class ArrasteJanela;
+class QComboBox;
+class QLabel;
+class QToolButton;
+class TRegistry;
+class TShape;
+struct Configuracao;
+
+class TfrmPrincipal : public QWidget {
+    Q_OBJECT
+
+public:
+    // Runs the creation handler: lists, settings load, rules.
+    explicit TfrmPrincipal(QWidget* parent = nullptr);
+    ~TfrmPrincipal() override;
+
+    // Makes the window visible; the first time, the show handler runs first
+    // (password gate, first refresh and the silent save).
+    void Mostra();
+
+    // Shows page 0 to 4 and presses its menu button; any other index changes nothing.
+    void MostraGuia(quint8 indice);
+
+    // Handlers that other code calls directly with a Sender.
+    void btnGravarClick(QObject* Sender);
+    void cbGradeClick(QObject* Sender);
+    void cbMobileAvaliador_AtivarClick(QObject* Sender);
+
+    // The rules of dependent options.
+    void AtualizaModoFiscal();
+    void AtualizaTEF();
+
+    static QString EmbaralhaTexto(const QString& texto, quint16 chave);
+
+    Ui::TfrmPrincipal* const ui;
+
+protected:
+    void moveEvent(QMoveEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void FormCreate(QObject* Sender);
+    void AjustaLayout();
+    void ConfiguraOpcoes();
+    void FormShow(QObject* Sender);
+    void FormDestroy(QObject* Sender);
+    void LigaEventos();
+    void LigaRegras();
+
+    // Settings load and first-run set.
+    void CarregaConfiguracoes(TRegistry& registro);
+    void CarregaLinha(TRegistry& registro, const Configuracao& linha);
+    void GravaPrimeiraExecucao(TRegistry& registro);
+
+    // Validation and save.
+    bool ValidaDados();
+    void GravaLinha(TRegistry& registro, const Configuracao& linha);
+
+    // Page and frame handlers.
+    void pnlFormCaprionMouseDown(QObject* Sender, Qt::MouseButton botao, const QPoint& posicaoGlobal);
+    void btnMinimizarClick(QObject* Sender);
+    void btnCloseClick(QObject* Sender);
+    void scButton1Click(QObject* Sender);
+
+    // Rules bound to check boxes and radio groups.
+    void NFCeClick(QObject* Sender);
+    void POSSUI_IFClick(QObject* Sender);
+    void NFCeImpressaoEconomicaClick(QObject* Sender);
+    void cbPossuiBalancaClick(QObject* Sender);
+    void rgTipoTEFClick(QObject* Sender);
+    void ACBrTipoTEFClick(QObject* Sender);
+    void cbUsarBancoOfflineClick(QObject* Sender);
+    void cbUsarVarBanClick(QObject* Sender);
+    void rgLocalizacaoClick(QObject* Sender);
+    void rgLocalizacaoLetraClick(QObject* Sender);
+    void cbContadorClick(QObject* Sender);
+    void ckbxCEClick(QObject* Sender);
+
+    void HabilitaNFCe();
+    void HabilitaImpressoraFiscal(bool ligado);
+    void HabilitaBalanca();
+    void HabilitaRotuloCombo(QLabel* rotulo, QComboBox* combo, bool ligado);
+    void PintaBotaoAvaliador(TShape* forma, QToolButton* botao, bool ligado);
+
+    ArrasteJanela* m_arraste;
+    bool m_mostrada = false;
+};
+
+// The three global objects of the program, created in this order.
+extern TfrmPrincipal* frmPrincipal;
+// The calendar date on which the program started.
+extern QDate DataDoSistema;

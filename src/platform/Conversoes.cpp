@@ -1,0 +1,109 @@
+#include "Conversoes.h"
+
+#include "Excecoes.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+QString Trim(const QString& texto)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && texto.at(inicio).unicode() <= 0x20)
+        ++inicio;
+    while (fim > inicio && texto.at(fim - 1).unicode() <= 0x20)
+        --fim;
+    return texto.mid(inicio, fim - inicio);
+}
+
+std::optional<qint32> TentaStrToInt(const QString& texto)
+{
+    qsizetype i = 0;
+    while (i < texto.size() && texto.at(i) == u' ')
+        ++i;
+    const QString resto = texto.mid(i);
+    static const QRegularExpression inteiro(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!inteiro.match(resto).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint32 numero = resto.toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return numero;
+}
+
+qint32 StrToInt(const QString& texto)
+{
+    if (const auto numero = TentaStrToInt(texto))
+        return *numero;
+    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+}
+
+std::optional<double> TentaStrToFloat(const QString& texto)
+{
+    const QString limpo = Trim(texto);
+    if (limpo.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    double numero = QLocale().toDouble(limpo, &ok);
+    if (!ok)
+        numero = QLocale::c().toDouble(limpo, &ok);
+    if (!ok || !std::isfinite(numero))
+        return std::nullopt;
+    return numero;
+}
+
+double StrToFloat(const QString& texto)
+{
+    if (const auto numero = TentaStrToFloat(texto))
+        return *numero;
+    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(texto));
+}
+
+bool EhHoraDoDia(const QString& texto)
+{
+    static const QRegularExpression hora(QStringLiteral("^([0-9]{1,2}):([0-9]{1,2})$"));
+    const auto achado = hora.match(texto);
+    if (!achado.hasMatch())
+        return false;
+    return achado.captured(1).toInt() <= 23 && achado.captured(2).toInt() <= 59;
+}
+
+namespace {
+template <typename Inteiro>
+Inteiro Limita(double valor)
+{
+    if (std::isnan(valor))
+        return 0;
+    constexpr double menor = static_cast<double>(std::numeric_limits<Inteiro>::min());
+    constexpr double maior = static_cast<double>(std::numeric_limits<Inteiro>::max());
+    if (valor <= menor)
+        return std::numeric_limits<Inteiro>::min();
+    if (valor >= maior)
+        return std::numeric_limits<Inteiro>::max();
+    return static_cast<Inteiro>(valor);
+}
+}
+
+qint32 ArredondaPar(double valor)
+{
+    return Limita<qint32>(std::nearbyint(valor));
+}
+
+qint32 Trunca(double valor)
+{
+    return Limita<qint32>(std::trunc(valor));
+}
+
+qint64 ParaMoeda(double valor)
+{
+    return Limita<qint64>(std::nearbyint(valor * 10000.0));
+}
+
+double StrToFloatVazioZero(const QString& texto)
+{
+    return Trim(texto).isEmpty() ? 0.0 : StrToFloat(texto);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Text and number conversions in the forms the stored settings use, with
+// the error texts that the rest of the system shows.
+
+#include <QString>
+
+#include <optional>
+
+// Removes leading and trailing characters up to U+0020 (blanks and controls).
+QString Trim(const QString& texto);
+
+// A decimal 32-bit integer, optionally signed and preceded by blanks.
+std::optional<qint32> TentaStrToInt(const QString& texto);
+// As above; throws EConvertError "'%s' is not a valid integer value".
+qint32 StrToInt(const QString& texto);
+
+// A number in the machine's number format (C format accepted too).
+std::optional<double> TentaStrToFloat(const QString& texto);
+// As above; throws EConvertError "'%s' is not a valid floating point value".
+double StrToFloat(const QString& texto);
+
+// True for a time of day "H:MM" / "HH:MM" with no blank part, hour 0-23, minutes 0-59.
+bool EhHoraDoDia(const QString& texto);
+
+// The nearest integer, a half going to the even neighbour; values beyond
+// the 32-bit range are held at its ends rather than overflowing.
+qint32 ArredondaPar(double valor);
+// The fraction dropped toward zero, held within the 32-bit range.
+qint32 Trunca(double valor);
+// An amount as ten-thousandths, rounded half to even, held within 64 bits.
+qint64 ParaMoeda(double valor);
+
+// A number typed into a numeric edit: empty text is 0, other text must be
+// a number (throws as StrToFloat).
+double StrToFloatVazioZero(const QString& texto);

@@ -1,0 +1,35 @@
+#pragma once
+// What the option lists need to know of the machine: the serial ports that
+// open, the installed printers (CUPS queues) and the USB printers. Behind a
+// seam so that tests can stand a machine of their own in its place.
+
+#include <QString>
+#include <QStringList>
+
+class IDescobertaDispositivos {
+public:
+    virtual ~IDescobertaDispositivos() = default;
+    // "COM1".."COMn" (n = maiorPorta) whose device opens as a serial port, rising.
+    virtual QStringList PortasSeriais(int maiorPorta) = 0;
+    // Installed printer (CUPS queue) names, in the order of the printer list.
+    virtual QStringList ImpressorasInstaladas() = 0;
+    // USB printer device names, in the order found.
+    virtual QStringList ImpressorasUSB() = 0;
+};
+
+// The discovery in use; the machine's own unless a test installed a double.
+IDescobertaDispositivos& DescobertaDispositivos();
+// Installs a discovery (not owned); nullptr brings the machine's own back.
+void DefineDescobertaDispositivos(IDescobertaDispositivos* descoberta);
+
+// The device behind a port name: "COMn" (any letter case, n >= 1) is the link
+// comn in ${XDG_CONFIG_HOME:-$HOME/.config}/Kestramor/dosdevices when that link
+// exists, else /dev/ttyS(n-1). Any other text is a device path as typed.
+QString CaminhoPortaSerial(const QString& nome);
+
+// USB printers under the given folders: every lpN of pastaDispositivos (in
+// rising N), named from the IEEE-1284 model (MDL) that the kernel gives in
+// pastaClasse/lpN/device/ieee1284_id, else "lpN" (also for a second printer
+// of a model already named, so no two entries read the same). The machine's
+// discovery uses /dev/usb and /sys/class/usbmisc.
+QStringList ProcuraImpressorasUSB(const QString& pastaDispositivos, const QString& pastaClasse);

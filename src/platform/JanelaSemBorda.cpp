@@ -1,0 +1,76 @@
+#include "JanelaSemBorda.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+QPoint PosicaoNaTela(const QRect& janela, const QSize& tela)
+{
+    int esquerda = janela.left();
+    int topo = janela.top();
+    if (esquerda < 0)
+        esquerda = 0;
+    if (topo < 0)
+        topo = 0;
+    if (tela.width() - (esquerda + janela.width()) < 0)
+        esquerda = tela.width() - janela.width();
+    if (tela.height() - (topo + janela.height()) < 0)
+        topo = tela.height() - janela.height();
+    // Wider or taller than the screen: the two tests above would ask for
+    // different places on every move; rest at the left (top) edge.
+    if (esquerda < 0)
+        esquerda = 0;
+    if (topo < 0)
+        topo = 0;
+    return {esquerda, topo};
+}
+
+QSize TamanhoTelaPrincipal()
+{
+    const QScreen* tela = QGuiApplication::primaryScreen();
+    return tela ? tela->geometry().size() : QSize();
+}
+
+void MantemNaTela(QWidget* janela)
+{
+    const QSize tela = TamanhoTelaPrincipal();
+    if (tela.isEmpty() || janela->isMinimized())
+        return;
+    const QRect moldura = janela->frameGeometry();
+    const QPoint destino = PosicaoNaTela(moldura, tela);
+    if (destino != moldura.topLeft())
+        janela->move(destino);
+}
+
+ArrasteJanela::ArrasteJanela(QWidget* janela) : QObject(janela), m_janela(janela) {}
+
+void ArrasteJanela::Acompanha(QWidget* alca)
+{
+    alca->installEventFilter(this);
+}
+
+void ArrasteJanela::Inicia(const QPoint& posicaoGlobal)
+{
+    if (!m_janela)
+        return;
+    QWindow* janela = m_janela->windowHandle();
+    m_acompanhando = !(janela && janela->startSystemMove());
+    m_deslocamento = posicaoGlobal - m_janela->frameGeometry().topLeft();
+}
+
+bool ArrasteJanela::eventFilter(QObject*, QEvent* evento)
+{
+    if (!m_acompanhando || !m_janela)
+        return false;
+    if (evento->type() == QEvent::MouseMove) {
+        const auto* mouse = static_cast<QMouseEvent*>(evento);
+        m_janela->move(mouse->globalPosition().toPoint() - m_deslocamento);
+    } else if (evento->type() == QEvent::MouseButtonRelease) {
+        m_acompanhando = false;
+    }
+    return false;
+}

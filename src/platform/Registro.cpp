@@ -1,0 +1,548 @@
+#include "Registro.h"
+
+#include "Excecoes.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+#include <QtEndian>
+
+#include <bit>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString RaizUsuario = QStringLiteral("HKEY_CURRENT_USER");
+
+// A program that hangs while holding the lock must not hang this one.
+constexpr int EsperaMaximaTravaMs = 10000;
+
+// Files found invalid in this process, with the error they gave.
+QMutex g_mutexQuarentena;
+QHash<QString, QString> g_quarentena;
+
+QString ChaveQuarentena(const QString& caminho)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(caminho));
+}
+
+void VerificaQuarentena(const QString& caminho)
+{
+    QMutexLocker trava(&g_mutexQuarentena);
+    const auto it = g_quarentena.constFind(ChaveQuarentena(caminho));
+    if (it != g_quarentena.cend())
+        throw ERegistryException(*it);
+}
+
+[[noreturn]] void PoeEmQuarentena(const QString& caminho, const QString& mensagem)
+{
+    {
+        QMutexLocker trava(&g_mutexQuarentena);
+        g_quarentena.insert(ChaveQuarentena(caminho), mensagem);
+    }
+    throw ERegistryException(mensagem);
+}
+
+QString Razao(int erro)
+{
+    return QString::fromLocal8Bit(std::strerror(erro));
+}
+
+[[noreturn]] void FalhaGravacao(const QString& caminho, const QString& razao)
+{
+    throw ERegistryException(QStringLiteral("The settings file '%1' cannot be written: %2").arg(caminho, razao));
+}
+
+QByteArray Nativo(const QString& caminho)
+{
+    return QFile::encodeName(caminho);
+}
+
+QString PastaDe(const QString& caminho)
+{
+    const qsizetype barra = caminho.lastIndexOf(u'/');
+    if (barra < 0)
+        return QStringLiteral(".");
+    if (barra == 0)
+        return QStringLiteral("/");
+    return caminho.left(barra);
+}
+
+// Where the file really is: a store kept behind a symbolic link is replaced
+// at the link's target, not by a file in place of the link.
+QString Destino(const QString& caminho)
+{
+    char real[PATH_MAX];
+    if (::realpath(Nativo(caminho).constData(), real))
+        return QFile::decodeName(real);
+    return caminho;
+}
+
+// mkdir -p; the folders it creates get 0700 (the file holds passwords).
+// Returns 0 or the errno of the failure.
+int CriaPastas(const QString& pasta)
+{
+    const QByteArray nativo = Nativo(pasta);
+    struct stat info {};
+    if (::stat(nativo.constData(), &info) == 0)
+        return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT)
+        return errno;
+    const QString mae = PastaDe(pasta);
+    if (mae != pasta) {
+        if (const int erro = CriaPastas(mae))
+            return erro;
+    }
+    if (::mkdir(nativo.constData(), 0700) != 0)
+        return errno == EEXIST ? 0 : errno;
+    ::chmod(nativo.constData(), 0700); // whatever the umask took away
+    return 0;
+}
+
+// The file's content; nullopt when there is no file. A file that exists but
+// cannot be read, or that does not parse, puts the path in quarantine.
+std::optional<QByteArray> LeConteudo(const QString& caminho, const QString& destino)
+{
+    const int fd = ::open(Nativo(destino).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        PoeEmQuarentena(caminho, QStringLiteral("The settings file '%1' cannot be read: %2; it is left untouched.")
+                                     .arg(destino, Razao(errno)));
+    }
+    QByteArray conteudo;
+    int erro = 0;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        erro = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        erro = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    } else {
+        conteudo.reserve(static_cast<qsizetype>(info.st_size) + 1);
+        char bloco[16384];
+        for (;;) {
+            const ssize_t lidos = ::read(fd, bloco, sizeof bloco);
+            if (lidos > 0) {
+                conteudo.append(bloco, lidos);
+            } else if (lidos == 0) {
+                break;
+            } else if (errno != EINTR) {
+                erro = errno;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (erro != 0)
+        PoeEmQuarentena(caminho, QStringLiteral("The settings file '%1' cannot be read: %2; it is left untouched.")
+                                     .arg(destino, Razao(erro)));
+    return conteudo;
+}
+
+DocumentoRegistro LeDocumento(const QString& caminho, const QString& destino, bool* existe = nullptr)
+{
+    const std::optional<QByteArray> conteudo = LeConteudo(caminho, destino);
+    if (existe)
+        *existe = conteudo.has_value();
+    if (!conteudo)
+        return {};
+    try {
+        return LeDocumentoRegistro(*conteudo);
+    } catch (const ErroSintaxeRegistro& erro) {
+        PoeEmQuarentena(caminho, QStringLiteral("The settings file '%1' is damaged at line %2: %3; it is left untouched.")
+                                     .arg(destino)
+                                     .arg(erro.Linha())
+                                     .arg(erro.Motivo()));
+    }
+}
+
+// Exclusive lock on a lock file beside the store. The store itself cannot
+// carry the lock: it is replaced by rename, and a program waiting on the
+// old file would then lock a file that is no longer the store.
+class TravaExclusiva {
+public:
+    explicit TravaExclusiva(const QString& destino)
+    {
+        const QString caminhoTrava = destino + QStringLiteral(".lock");
+        m_fd = ::open(Nativo(caminhoTrava).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            FalhaGravacao(destino, Razao(errno));
+        QDeadlineTimer prazo(EsperaMaximaTravaMs);
+        for (;;) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+                return;
+            const int erro = errno;
+            if (erro == EINTR)
+                continue;
+            if (erro != EWOULDBLOCK) {
+                ::close(m_fd);
+                FalhaGravacao(destino, Razao(erro));
+            }
+            if (prazo.hasExpired()) {
+                ::close(m_fd);
+                FalhaGravacao(destino, QStringLiteral("another program keeps it locked"));
+            }
+            QThread::msleep(5);
+        }
+    }
+    ~TravaExclusiva() { ::close(m_fd); } // closing releases the lock
+    TravaExclusiva(const TravaExclusiva&) = delete;
+    TravaExclusiva& operator=(const TravaExclusiva&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// Temporary file in the same folder, flushed to disk, renamed over the
+// store, folder flushed: a crash leaves the old file or the new one, never
+// a torn one.
+void SubstituiAtomicamente(const QString& destino, const QByteArray& bytes)
+{
+    const QString pasta = PastaDe(destino);
+    const qsizetype barra = destino.lastIndexOf(u'/');
+    QByteArray modelo = Nativo(pasta + u'/' + u'.' + destino.mid(barra + 1) + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(modelo.data(), O_CLOEXEC); // mode 0600
+    if (fd < 0)
+        FalhaGravacao(destino, Razao(errno));
+
+    int erro = 0;
+    struct stat anterior {};
+    if (::stat(Nativo(destino).constData(), &anterior) == 0) {
+        // An existing file keeps the permissions its owner gave it.
+        if (::fchmod(fd, anterior.st_mode & 07777) != 0)
+            erro = errno;
+    }
+    const char* p = bytes.constData();
+    qsizetype falta = bytes.size();
+    while (erro == 0 && falta > 0) {
+        const ssize_t escritos = ::write(fd, p, static_cast<size_t>(falta));
+        if (escritos < 0) {
+            if (errno != EINTR)
+                erro = errno;
+            continue;
+        }
+        p += escritos;
+        falta -= escritos;
+    }
+    if (erro == 0 && ::fsync(fd) != 0)
+        erro = errno;
+    if (::close(fd) != 0 && erro == 0)
+        erro = errno;
+    if (erro == 0 && ::rename(modelo.constData(), Nativo(destino).constData()) != 0)
+        erro = errno;
+    if (erro != 0) {
+        ::unlink(modelo.constData());
+        FalhaGravacao(destino, Razao(erro));
+    }
+    // The rename is done; a folder that cannot be flushed (some file
+    // systems refuse) does not undo it.
+    const int fdPasta = ::open(Nativo(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdPasta >= 0) {
+        ::fsync(fdPasta);
+        ::close(fdPasta);
+    }
+}
+
+// The file's own key name for a path under HKEY_CURRENT_USER; empty when
+// the path is not a key name.
+QString NomeCompletoChave(const QString& chave)
+{
+    QStringView relativo(chave);
+    while (relativo.startsWith(u'\\'))
+        relativo = relativo.sliced(1);
+    while (relativo.endsWith(u'\\'))
+        relativo.chop(1);
+    if (relativo.isEmpty() || relativo.contains(QStringLiteral("\\\\")))
+        return {};
+    for (const QChar c : relativo) {
+        if (c.unicode() < 0x20 || c.isSurrogate())
+            return {};
+    }
+    return RaizUsuario + u'\\' + relativo.toString();
+}
+
+// A name the file can carry: no control character but tab, no unpaired
+// surrogate.
+bool NomeGravavel(const QString& nome)
+{
+    const qsizetype n = nome.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = nome[i];
+        if (c.unicode() < 0x20 && c != u'\t')
+            return false;
+        if (c.isHighSurrogate()) {
+            if (i + 1 >= n || !nome[i + 1].isLowSurrogate())
+                return false;
+            ++i;
+        } else if (c.isLowSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+[[noreturn]] void FalhaLeitura(const QString& nome)
+{
+    throw ERegistryException(QStringLiteral("Failed to get data for '%1'").arg(nome));
+}
+
+[[noreturn]] void TipoInvalido(const QString& nome)
+{
+    throw ERegistryException(QStringLiteral("Invalid data type for '%1'").arg(nome));
+}
+
+template <typename T>
+QByteArray BytesLittleEndian(T valor)
+{
+    QByteArray dados(sizeof(T), Qt::Uninitialized);
+    qToLittleEndian(valor, dados.data());
+    return dados;
+}
+
+QByteArray BytesDeDouble(double valor)
+{
+    return BytesLittleEndian<quint64>(std::bit_cast<quint64>(valor));
+}
+
+} // namespace
+
+QString CaminhoArquivoRegistro()
+{
+    QString base = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
+    if (base.isEmpty()) {
+        QString casa = QFile::decodeName(qgetenv("HOME"));
+        if (casa.isEmpty())
+            casa = QDir::homePath();
+        base = casa + QStringLiteral("/.config");
+    }
+    return base + QStringLiteral("/Kestramor/Pravix.reg");
+}
+
+TRegistry::TRegistry(QString caminhoArquivo) : m_caminho(std::move(caminhoArquivo)) {}
+
+TRegistry::~TRegistry()
+{
+    if (m_liberado)
+        return;
+    try {
+        CloseKey();
+    } catch (...) {
+        // Releasing never fails; Liberar is the way to hear about it.
+    }
+}
+
+void TRegistry::EsquecerArquivosInvalidos()
+{
+    QMutexLocker trava(&g_mutexQuarentena);
+    g_quarentena.clear();
+}
+
+bool TRegistry::OpenKey(const QString& chave, bool criar)
+{
+    m_ultimoErro.clear();
+    CloseKey();
+    m_liberado = false; // in use again: the destructor must not drop its writes
+    VerificaQuarentena(m_caminho);
+    const QString nome = NomeCompletoChave(chave);
+    if (nome.isEmpty()) {
+        m_ultimoErro = QStringLiteral("invalid key name '%1'").arg(chave);
+        return false;
+    }
+
+    const QString destino = Destino(m_caminho);
+    m_documento = LeDocumento(m_caminho, destino);
+    if (m_documento.Localiza(nome)) {
+        m_chaveAberta = nome;
+        m_chave = m_documento.Localiza(nome);
+        return true;
+    }
+    if (!criar) {
+        m_ultimoErro = QStringLiteral("the key does not exist");
+        return false;
+    }
+
+    // The key is created with the first flush; whether that can happen is
+    // known now, as the registry tells it at the creation.
+    const QString pasta = PastaDe(destino);
+    int erro = CriaPastas(pasta);
+    if (erro == 0 && ::access(Nativo(pasta).constData(), W_OK | X_OK) != 0)
+        erro = errno;
+    if (erro != 0) {
+        m_ultimoErro = Razao(erro);
+        return false;
+    }
+    m_chave = &m_documento.Obtem(nome);
+    m_pendentes.append(Escrita{nome, true, {}, 0, {}});
+    m_chaveAberta = nome;
+    return true;
+}
+
+void TRegistry::CloseKey()
+{
+    m_chaveAberta.clear();
+    m_chave = nullptr;
+    Descarrega();
+}
+
+void TRegistry::Liberar()
+{
+    if (m_liberado)
+        return;
+    m_liberado = true;
+    CloseKey();
+}
+
+void TRegistry::Descarrega()
+{
+    if (m_pendentes.isEmpty())
+        return;
+    const QList<Escrita> pendentes = std::move(m_pendentes);
+    m_pendentes.clear();
+
+    VerificaQuarentena(m_caminho);
+    const QString destino = Destino(m_caminho);
+    if (const int erro = CriaPastas(PastaDe(destino)))
+        FalhaGravacao(destino, Razao(erro));
+
+    TravaExclusiva trava(destino);
+    // Under the lock, what is in the file now is what the others saved:
+    // this accessor's writes go on top of it, nothing else is touched.
+    DocumentoRegistro atual = LeDocumento(m_caminho, destino);
+    for (const Escrita& escrita : pendentes) {
+        ChaveRegistro& chave = atual.Obtem(escrita.chave);
+        if (!escrita.soCriaChave)
+            chave.Grava(escrita.nome, escrita.tipo, escrita.dados);
+    }
+    SubstituiAtomicamente(destino, EscreveDocumentoRegistro(atual));
+    m_documento = std::move(atual);
+}
+
+const ValorRegistro* TRegistry::Localiza(const QString& nome) const
+{
+    return m_chave ? m_chave->Localiza(nome) : nullptr;
+}
+
+bool TRegistry::ValueExists(const QString& nome) const
+{
+    return Localiza(nome) != nullptr;
+}
+
+TipoRegistro TRegistry::TipoDoValor(const QString& nome) const
+{
+    const ValorRegistro* valor = Localiza(nome);
+    return valor ? static_cast<TipoRegistro>(valor->tipo) : TipoRegistro::Nenhum;
+}
+
+// The class library reads into a buffer of the type's size: more data than
+// that fails the read itself, before the type is looked at.
+const ValorRegistro& TRegistry::ValorParaLer(const QString& nome, qsizetype tamanhoBuffer) const
+{
+    const ValorRegistro* valor = Localiza(nome);
+    if (!valor || valor->dados.size() > tamanhoBuffer)
+        FalhaLeitura(nome);
+    return *valor;
+}
+
+// The code units of a text value, every NUL kept; empty for an absent
+// value or one without data, as the class library reads them.
+QString TRegistry::TextoParaLer(const QString& nome) const
+{
+    const ValorRegistro* valor = Localiza(nome);
+    if (!valor || valor->dados.isEmpty())
+        return {};
+    if (valor->tipo != TipoDado::Texto && valor->tipo != TipoDado::TextoExpandido)
+        TipoInvalido(nome);
+    return TextoDeBytes(valor->dados);
+}
+
+QString TRegistry::ReadString(const QString& nome)
+{
+    QString texto = TextoParaLer(nome);
+    const qsizetype nul = texto.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        texto.truncate(nul);
+    return texto;
+}
+
+QString TRegistry::ReadStringInteiro(const QString& nome)
+{
+    QString texto = TextoParaLer(nome);
+    if (texto.endsWith(QChar(u'\0')))
+        texto.chop(1);
+    return texto;
+}
+
+qint32 TRegistry::ReadInteger(const QString& nome)
+{
+    const ValorRegistro& valor = ValorParaLer(nome, 4);
+    // A DWORD shorter than 4 bytes would leave part of the number undefined.
+    if (valor.tipo != TipoDado::Dword || valor.dados.size() != 4)
+        TipoInvalido(nome);
+    return qFromLittleEndian<qint32>(valor.dados.constData());
+}
+
+bool TRegistry::ReadBool(const QString& nome)
+{
+    return ReadInteger(nome) != 0;
+}
+
+double TRegistry::ReadFloat(const QString& nome)
+{
+    const ValorRegistro& valor = ValorParaLer(nome, 8);
+    if (valor.tipo != TipoDado::Binario || valor.dados.size() != 8)
+        TipoInvalido(nome);
+    return std::bit_cast<double>(qFromLittleEndian<quint64>(valor.dados.constData()));
+}
+
+qint64 TRegistry::ReadCurrency(const QString& nome)
+{
+    const ValorRegistro& valor = ValorParaLer(nome, 8);
+    if (valor.tipo != TipoDado::Binario || valor.dados.size() != 8)
+        TipoInvalido(nome);
+    return qFromLittleEndian<qint64>(valor.dados.constData());
+}
+
+void TRegistry::Grava(const QString& nome, quint32 tipo, const QByteArray& dados)
+{
+    if (!m_chave || !NomeGravavel(nome))
+        throw ERegistryException(QStringLiteral("Failed to set data for '%1'").arg(nome));
+    m_chave->Grava(nome, tipo, dados);
+    m_pendentes.append(Escrita{m_chaveAberta, false, nome, tipo, dados});
+}
+
+void TRegistry::WriteString(const QString& nome, const QString& valor)
+{
+    Grava(nome, TipoDado::Texto, BytesDeTexto(valor));
+}
+
+void TRegistry::WriteInteger(const QString& nome, qint32 valor)
+{
+    Grava(nome, TipoDado::Dword, BytesLittleEndian<qint32>(valor));
+}
+
+void TRegistry::WriteBool(const QString& nome, bool valor)
+{
+    WriteInteger(nome, valor ? 1 : 0);
+}
+
+void TRegistry::WriteFloat(const QString& nome, double valor)
+{
+    Grava(nome, TipoDado::Binario, BytesDeDouble(valor));
+}
+
+void TRegistry::WriteCurrency(const QString& nome, qint64 valorVezes10000)
+{
+    Grava(nome, TipoDado::Binario, BytesLittleEndian<qint64>(valorVezes10000));
+}

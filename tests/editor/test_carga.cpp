@@ -1,0 +1,420 @@
+// Loading the stored settings into the main window, the first-run set, and
+// what a broken store does to the start.
+
+#include "EmbaralhaSenha.h"
+#include "JanelaTeste.h"
+#include "TNumericEdit.h"
+#include "TRadioGroup.h"
+#include "TabelaConfiguracoes.h"
+#include "ui_uConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSpinBox>
+
+namespace {
+
+using Prepara = std::function<void(TRegistry&)>;
+using Verifica = std::function<void(TfrmPrincipal&, DialogosRoteiro&)>;
+
+struct CasoCarga {
+    const char* nome;
+    Prepara prepara;
+    Verifica verifica;
+};
+
+// The value names of the store file, in the order they stand in it.
+QStringList NomesNoArquivo(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return {};
+    QStringList nomes;
+    static const QRegularExpression linha(QStringLiteral("^\"([^\"]+)\"="));
+    for (const QString& texto : QString::fromUtf8(arquivo.readAll()).split(u'\n')) {
+        const auto achado = linha.match(texto);
+        if (achado.hasMatch())
+            nomes << achado.captured(1);
+    }
+    return nomes;
+}
+
+class Carga : public JanelaTeste {
+protected:
+    void Executa(const CasoCarga& caso)
+    {
+        SCOPED_TRACE(caso.nome);
+        QFile::remove(CaminhoRegistro());
+        TRegistry::EsquecerArquivosInvalidos();
+        dialogos.mostradas.clear();
+        descoberta.impressoras = {QStringLiteral("Alpha"), QStringLiteral("Beta")};
+        descoberta.portas = {QStringLiteral("COM1"), QStringLiteral("COM2")};
+        GravaNoRegistro(caso.prepara);
+        auto janela = CriaJanela();
+        caso.verifica(*janela, dialogos);
+    }
+};
+
+TEST_F(Carga, CasosDeCarga)
+{
+    const auto semErro = [](DialogosRoteiro& d) { EXPECT_TRUE(d.mostradas.empty()); };
+    const CasoCarga casos[] = {
+        {"chave vazia: valores de ausencia",
+         [](TRegistry&) {},
+         [&](TfrmPrincipal& j, DialogosRoteiro& d) {
+             semErro(d);
+             EXPECT_EQ(j.ui->EdUser->text(), QStringLiteral("SYSDBA"));
+             EXPECT_EQ(j.ui->edServidor->text(), QStringLiteral("localhost"));
+             EXPECT_EQ(j.ui->edDiretorio->text(), QStringLiteral("C:\\Pravix"));
+             EXPECT_EQ(j.ui->edDbPorta->text(), QStringLiteral("3050"));
+             EXPECT_EQ(j.ui->rgSegmento->itemIndex(), 1);
+             EXPECT_EQ(j.ui->rgLocalizacao->itemIndex(), 0);
+             EXPECT_EQ(j.ui->rgLocalizacaoLetra->itemIndex(), 0);
+             EXPECT_TRUE(j.ui->cbGrade->isChecked());
+             EXPECT_EQ(j.ui->cbxLoja->currentIndex(), -1);
+             EXPECT_FALSE(j.ui->POSSUI_IF->isChecked());
+             EXPECT_DOUBLE_EQ(j.ui->NFCeImpressoraWindows_MargemSuperior->value(), 0.8);
+             EXPECT_DOUBLE_EQ(j.ui->NFCeImpressoraWindows_MargemInferior->value(), 0.8);
+             EXPECT_DOUBLE_EQ(j.ui->NFCeImpressoraWindows_MargemEsquerda->value(), 0.5);
+             EXPECT_DOUBLE_EQ(j.ui->NFCeImpressoraWindows_MargemDireita->value(), 4.0);
+             EXPECT_EQ(j.ui->rgSelBanco->itemIndex(), 0);
+             EXPECT_EQ(j.ui->Caixa_Num->value(), 1);
+             EXPECT_EQ(j.ui->BalancaData->currentText(), QStringLiteral("8"));
+             EXPECT_EQ(j.ui->BalancaBaud->currentText(), QStringLiteral("9600"));
+             EXPECT_EQ(j.ui->BalancaPorta->currentText(), QStringLiteral("COM1"));
+             EXPECT_EQ(j.ui->COPIAS_TEF->text(), QStringLiteral("1"));
+             EXPECT_EQ(j.ui->edHora->text(), QStringLiteral("23:59"));
+             EXPECT_EQ(j.ui->NFePrint_DevicePorta->currentText(), QStringLiteral("COM1"));
+             EXPECT_EQ(j.ui->Porta_ImpressoraEtiqueta->currentText(), QStringLiteral("LPT2"));
+             EXPECT_EQ(j.ui->cbxCharacterSet->currentText(), QStringLiteral("NONE"));
+             EXPECT_EQ(j.ui->BalancaTimeOut->value(), 2000);
+             EXPECT_EQ(j.ui->ACBrTefQRCode->currentIndex(), 0);
+             EXPECT_EQ(j.ui->NFePrint_PaginaDeCodigo->currentIndex(), 0);
+             EXPECT_FALSE(j.ui->cbContador->isChecked());
+             EXPECT_FALSE(j.ui->eContador->isEnabled());
+             EXPECT_EQ(j.ui->pgConfiguracao->currentWidget(), j.ui->tsPadrao);
+         }},
+        {"USER vazio mostra SYSDBA",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("USER"), QString()); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->EdUser->text(), QStringLiteral("SYSDBA")); }},
+        {"USER gravado",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("USER"), QStringLiteral("CAIXA")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->EdUser->text(), QStringLiteral("CAIXA")); }},
+        {"CNH vazio",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("CNH"), QString()); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_TRUE(j.ui->EdCNH->text().isEmpty());
+             EXPECT_TRUE(j.ui->EdCNHCnf->text().isEmpty());
+         }},
+        {"CNH embaralhado volta nas duas caixas",
+         [](TRegistry& r) {
+             const QString senha = QStringLiteral("masterkey€é");
+             r.WriteString(QStringLiteral("CNH"), EmbaralhaTexto(senha, ChaveEmbaralhamento(senha.size())));
+         },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_EQ(j.ui->EdCNH->text(), QStringLiteral("masterkey€é"));
+             EXPECT_EQ(j.ui->EdCNHCnf->text(), QStringLiteral("masterkey€é"));
+         }},
+        {"LETRABANCO minuscula ou fora de A-D mantem a opcao",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("LETRABANCO"), QStringLiteral("b")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->rgSelBanco->itemIndex(), 0); }},
+        {"LETRABANCO E",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("LETRABANCO"), QStringLiteral("E")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->rgSelBanco->itemIndex(), 0); }},
+        {"LETRABANCO C",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("LETRABANCO"), QStringLiteral("C")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->rgSelBanco->itemIndex(), 2); }},
+        {"LOJA 07",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("07")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->cbxLoja->currentText(), QStringLiteral("07")); }},
+        {"LOJA 7",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("7")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->cbxLoja->currentText(), QStringLiteral("07")); }},
+        {"LOJA 60",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("60")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->cbxLoja->currentText(), QStringLiteral("60")); }},
+        {"LOJA invalidas",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("61")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->cbxLoja->currentIndex(), -1); }},
+        {"LOJA 0",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("0")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->cbxLoja->currentIndex(), -1); }},
+        {"LOJA AB",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("AB")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->cbxLoja->currentIndex(), -1); }},
+        {"POSSUI_IF s minusculo",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("POSSUI_IF"), QStringLiteral("s")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_FALSE(j.ui->POSSUI_IF->isChecked()); }},
+        {"POSSUI_IF S",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("POSSUI_IF"), QStringLiteral("S")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_TRUE(j.ui->POSSUI_IF->isChecked());
+             EXPECT_EQ(j.ui->NbNFCeECF->currentIndex(), 0);
+         }},
+        {"indices fora da faixa",
+         [](TRegistry& r) {
+             r.WriteInteger(QStringLiteral("Segmento"), 7);
+             r.WriteInteger(QStringLiteral("TIPO_COMISSAO"), -5);
+             r.WriteInteger(QStringLiteral("IF"), 12);
+             r.WriteInteger(QStringLiteral("NFePrint_Drive"), 9);
+             r.WriteInteger(QStringLiteral("Caixa_Num"), 1500);
+         },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_EQ(j.ui->rgSegmento->itemIndex(), 2);
+             EXPECT_EQ(j.ui->rgTipoComissao->itemIndex(), -1);
+             EXPECT_EQ(j.ui->cbxIF->currentIndex(), -1);
+             EXPECT_EQ(j.ui->NFePrint_Drive->currentIndex(), -1);
+             EXPECT_TRUE(j.ui->NFePrint_Drive->currentText().isEmpty());
+             EXPECT_EQ(j.ui->Caixa_Num->value(), 999);
+         }},
+        {"porta da impressora que falta na lista",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("NFePrint_DevicePorta"), QStringLiteral("COM9")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_EQ(j.ui->NFePrint_DevicePorta->currentText(), QStringLiteral("COM9"));
+             EXPECT_EQ(j.ui->NFePrint_DevicePorta->count(), 5);
+         }},
+        {"porta da impressora sem diferenca de caixa",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("NFePrint_DevicePorta"), QStringLiteral("raw:beta")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_EQ(j.ui->NFePrint_DevicePorta->currentText(), QStringLiteral("RAW:Beta"));
+             EXPECT_EQ(j.ui->NFePrint_DevicePorta->count(), 4);
+         }},
+        {"impressora compacta que nao existe mais",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("NFCePrint_Windows"), QStringLiteral("Gamma")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_EQ(j.ui->NFCeImpressoraWindows->currentIndex(), -1);
+             EXPECT_FALSE(j.ui->NFCeImpressaoEconomica->isChecked());
+             EXPECT_FALSE(j.ui->NFCeImpressoraWindows->isEnabled());
+         }},
+        {"impressora compacta instalada",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("NFCePrint_Windows"), QStringLiteral("beta")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_EQ(j.ui->NFCeImpressoraWindows->currentText(), QStringLiteral("Beta"));
+             EXPECT_TRUE(j.ui->NFCeImpressaoEconomica->isChecked());
+             EXPECT_TRUE(j.ui->NFCeImpressoraWindows->isEnabled());
+         }},
+        {"balanca por texto",
+         [](TRegistry& r) {
+             r.WriteInteger(QStringLiteral("BalancaBaud"), 19200);
+             r.WriteInteger(QStringLiteral("BalancaData"), 0);
+             r.WriteInteger(QStringLiteral("NFePrint_DeviceBaud"), 4800);
+         },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_EQ(j.ui->BalancaBaud->currentText(), QStringLiteral("19200"));
+             EXPECT_EQ(j.ui->BalancaData->currentText(), QStringLiteral("8"));
+             EXPECT_EQ(j.ui->NFePrint_DeviceVelocidade->currentIndex(), -1);
+         }},
+        {"NFCe e SAT: fica o SAT",
+         [](TRegistry& r) {
+             r.WriteBool(QStringLiteral("NFCe"), true);
+             r.WriteBool(QStringLiteral("SAT"), true);
+             r.WriteString(QStringLiteral("POSSUI_IF"), QStringLiteral("S"));
+         },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_TRUE(j.ui->SAT->isChecked());
+             EXPECT_FALSE(j.ui->NFCe->isChecked());
+             EXPECT_FALSE(j.ui->POSSUI_IF->isChecked());
+             EXPECT_FALSE(j.ui->NFCe->isEnabled());
+             EXPECT_FALSE(j.ui->POSSUI_IF->isEnabled());
+             EXPECT_EQ(j.ui->NbNFCeECF->currentIndex(), 1);
+             EXPECT_EQ(j.ui->NFCeOrSAT->currentIndex(), 1);
+         }},
+        {"NFCe e impressora fiscal: fica o NFCe",
+         [](TRegistry& r) {
+             r.WriteBool(QStringLiteral("NFCe"), true);
+             r.WriteString(QStringLiteral("POSSUI_IF"), QStringLiteral("S"));
+         },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_TRUE(j.ui->NFCe->isChecked());
+             EXPECT_FALSE(j.ui->POSSUI_IF->isChecked());
+             EXPECT_EQ(j.ui->NFCeOrSAT->currentIndex(), 0);
+         }},
+        {"TEF nenhum desmarca o ACBr",
+         [](TRegistry& r) {
+             r.WriteInteger(QStringLiteral("TIPO_TEF"), 2);
+             r.WriteBool(QStringLiteral("ACBrTipoTEF"), true);
+         },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_FALSE(j.ui->ACBrTipoTEF->isChecked());
+             EXPECT_FALSE(j.ui->ACBrTipoTEF->isEnabled());
+         }},
+        {"off-line e varios bancos",
+         [](TRegistry& r) {
+             r.WriteBool(QStringLiteral("UsaBancoOffLine"), true);
+             r.WriteBool(QStringLiteral("USA_VARIOS_BANCOS"), true);
+         },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_TRUE(j.ui->cbUsarBancoOffline->isChecked());
+             EXPECT_TRUE(j.ui->cbUsarVarBan->isChecked());
+             EXPECT_FALSE(j.ui->cbUsarVarBan->isEnabled());
+             EXPECT_EQ(j.ui->pgConfiguracao->currentWidget(), j.ui->tsVarBancos);
+         }},
+        {"contador desmarcado com numero",
+         [](TRegistry& r) {
+             r.WriteBool(QStringLiteral("CONTAPED"), false);
+             r.WriteInteger(QStringLiteral("NUMCONTAPED"), 500);
+         },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_FALSE(j.ui->cbContador->isChecked());
+             EXPECT_FALSE(j.ui->eContador->isEnabled());
+             EXPECT_EQ(j.ui->eContador->value(), 500);
+         }},
+        {"grade marcada desmarca a consulta, que depois le o seu valor",
+         [](TRegistry& r) {
+             r.WriteBool(QStringLiteral("GRADE_UNICA"), true);
+             r.WriteBool(QStringLiteral("GRADE_CONS_LOJAS"), true);
+         },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_TRUE(j.ui->cbGrade_ConsultaLoja->isChecked());
+             EXPECT_TRUE(j.ui->cbGrade_ConsultaLoja->isEnabled());
+         }},
+        {"moeda e numeros",
+         [](TRegistry& r) {
+             r.WriteCurrency(QStringLiteral("VR_DUPLICATA"), 125000);
+             r.WriteString(QStringLiteral("Dia_Parcela"), QString());
+             r.WriteString(QStringLiteral("desconto_venda"), QStringLiteral("7.5"));
+             r.WriteFloat(QStringLiteral("NFCePrint_Windows_MargemDireita"), 2.25);
+             r.WriteInteger(QStringLiteral("COPIAS_ORCAMENTO"), 3);
+         },
+         [](TfrmPrincipal& j, DialogosRoteiro& d) {
+             EXPECT_TRUE(d.mostradas.empty());
+             EXPECT_DOUBLE_EQ(j.ui->Vr_Duplicata->value(), 12.5);
+             EXPECT_DOUBLE_EQ(j.ui->Dia_Parcela->value(), 0);
+             EXPECT_DOUBLE_EQ(j.ui->desconto_venda->value(), 7.5);
+             EXPECT_DOUBLE_EQ(j.ui->NFCeImpressoraWindows_MargemDireita->value(), 2.25);
+             EXPECT_EQ(j.ui->COPIAS_ORCAMENTO->text(), QStringLiteral("3"));
+         }},
+        {"memo com quebras de linha",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("MSG_IF"), QStringLiteral("Obrigado\r\nVolte sempre")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_EQ(j.ui->MSG_IF->toPlainText(), QStringLiteral("Obrigado\nVolte sempre"));
+         }},
+        {"avaliador ligado",
+         [](TRegistry& r) {
+             r.WriteBool(QStringLiteral("MobileAvaliador_Ativar"), true);
+             r.WriteInteger(QStringLiteral("MobileAvaliador_Local"), 1);
+         },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_TRUE(j.ui->btnCelularTestarAvaliador->isEnabled());
+             EXPECT_TRUE(j.ui->MobileAvaliador_Local->isEnabled());
+             EXPECT_EQ(j.ui->MobileAvaliador_Local->itemIndex(), 1);
+         }},
+        {"avaliador desligado pinta os botoes de cinza",
+         [](TRegistry&) {},
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_FALSE(j.ui->btnCelularTestarAvaliador->isEnabled());
+             EXPECT_FALSE(j.ui->btnCelularSimularAvaliacao->isEnabled());
+             EXPECT_EQ(j.ui->Shape2->brushColor(), QColor(219, 219, 221));
+         }},
+        {"Segmento gravado como texto para a carga na linha 29",
+         [](TRegistry& r) {
+             r.WriteString(QStringLiteral("CaminhoD"), QStringLiteral("D:\\Dados"));
+             r.WriteString(QStringLiteral("Segmento"), QStringLiteral("2"));
+             r.WriteString(QStringLiteral("ICMS_7"), QStringLiteral("T1"));
+             r.WriteBool(QStringLiteral("NFCe"), true);
+         },
+         [](TfrmPrincipal& j, DialogosRoteiro& d) {
+             EXPECT_EQ(d.Erros(), QStringList{QStringLiteral("Invalid data type for 'Segmento'")});
+             EXPECT_EQ(j.ui->edDiretorioD->text(), QStringLiteral("D:\\Dados"));
+             EXPECT_EQ(j.ui->ICMS_7->text(), QStringLiteral("01")); // design value
+             EXPECT_FALSE(j.ui->NFCe->isChecked());
+             // The cleanup's rules ran all the same.
+             EXPECT_EQ(j.ui->NbNFCeECF->currentIndex(), 3);
+         }},
+        {"texto longo onde se espera inteiro",
+         [](TRegistry& r) { r.WriteString(QStringLiteral("IF"), QStringLiteral("um texto longo")); },
+         [](TfrmPrincipal&, DialogosRoteiro& d) {
+             EXPECT_EQ(d.Erros(), QStringList{QStringLiteral("Failed to get data for 'IF'")});
+         }},
+        {"desconto que nao e numero",
+         [](TRegistry& r) {
+             r.WriteBool(QStringLiteral("USA_VARIOS_BANCOS"), true);
+             r.WriteString(QStringLiteral("desconto_venda"), QStringLiteral("dez"));
+             r.WriteString(QStringLiteral("Gerente_Comissao"), QStringLiteral("12"));
+         },
+         [](TfrmPrincipal& j, DialogosRoteiro& d) {
+             EXPECT_EQ(d.Erros(), QStringList{QStringLiteral("'dez' is not a valid floating point value")});
+             EXPECT_TRUE(j.ui->cbUsarVarBan->isChecked());
+             EXPECT_TRUE(j.ui->Gerente_Comissao->text().isEmpty());
+         }},
+    };
+    for (const auto& caso : casos)
+        Executa(caso);
+}
+
+TEST_F(Carga, PrimeiraExecucaoGravaOConjuntoNaOrdem)
+{
+    auto janela = CriaJanela();
+    EXPECT_TRUE(dialogos.mostradas.empty());
+    EXPECT_EQ(janela->ui->edServidor->text(), QStringLiteral("Servidor"));
+    EXPECT_EQ(janela->ui->edDbPorta->text(), QStringLiteral("3050"));
+    EXPECT_EQ(janela->ui->edDiretorio->text(), QStringLiteral("c:\\Pravix"));
+    EXPECT_EQ(janela->ui->rgSegmento->itemIndex(), 2);
+    EXPECT_EQ(janela->ui->rgLocalizacao->itemIndex(), 1);
+    // Otherwise the design values.
+    EXPECT_TRUE(janela->ui->EdUser->text().isEmpty());
+    EXPECT_EQ(janela->ui->BalancaTimeOut->value(), 5000);
+    EXPECT_FALSE(janela->ui->cbGrade->isChecked());
+    EXPECT_TRUE(janela->ui->cbContador->isChecked());
+    EXPECT_EQ(janela->ui->ACBrTefQRCode->currentText(), QStringLiteral("Auto"));
+    EXPECT_EQ(janela->ui->Porta_ImpressoraEtiqueta->currentText(), QStringLiteral("LPT1"));
+
+    QStringList esperados;
+    for (const Configuracao* linha : ConfiguracoesPrimeiraExecucao())
+        esperados << linha->nome.toString();
+    ASSERT_EQ(esperados.size(), 97);
+    EXPECT_EQ(NomesNoArquivo(CaminhoRegistro()), esperados);
+
+    auto registro = AbreChave();
+    EXPECT_EQ(registro->ReadString(QStringLiteral("Servidor")), QStringLiteral("SERVIDOR"));
+    EXPECT_EQ(registro->ReadString(QStringLiteral("Caminho")), QStringLiteral("c:\\Pravix"));
+    EXPECT_EQ(registro->ReadInteger(QStringLiteral("Segmento")), 2);
+    EXPECT_EQ(registro->ReadInteger(QStringLiteral("BalancaData")), 8);
+    EXPECT_FALSE(registro->ReadBool(QStringLiteral("ALTERA_VR_VENDA")));
+    EXPECT_TRUE(registro->ReadBool(QStringLiteral("EXIBIR_ESTOQUE")));
+    EXPECT_FALSE(registro->ReadBool(QStringLiteral("CONEXAO_VPN")));
+    EXPECT_EQ(registro->ReadCurrency(QStringLiteral("VR_DUPLICATA")), 0);
+    EXPECT_EQ(registro->ReadString(QStringLiteral("LOJA")), QStringLiteral("01"));
+}
+
+TEST_F(Carga, ChaveVaziaNaoGravaNada)
+{
+    CriaChaveVazia();
+    QFile arquivo(CaminhoRegistro());
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray antes = arquivo.readAll();
+    arquivo.close();
+    auto janela = CriaJanela();
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll(), antes);
+}
+
+TEST_F(Carga, ArquivoIlegivelEReportadoENaoESobrescrito)
+{
+    QDir().mkpath(QFileInfo(CaminhoRegistro()).path());
+    QFile arquivo(CaminhoRegistro());
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QByteArray quebrado = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n"
+                                "\"Servidor\"=\"ok\"\n\"Segmento\"=dword:zz\n";
+    arquivo.write(quebrado);
+    arquivo.close();
+
+    auto janela = CriaJanela();
+    ASSERT_EQ(dialogos.Erros().size(), 1);
+    EXPECT_TRUE(dialogos.Erros().front().contains(CaminhoRegistro()));
+    EXPECT_TRUE(dialogos.Erros().front().contains(QStringLiteral("5")));
+    // Design values, not the first-run set.
+    EXPECT_TRUE(janela->ui->edServidor->text().isEmpty());
+
+    // A save during this run reports instead of writing.
+    dialogos.mostradas.clear();
+    janela->ui->btnGravar->click();
+    EXPECT_EQ(dialogos.Erros().size(), 1);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll(), quebrado);
+}
+
+}

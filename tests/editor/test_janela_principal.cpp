@@ -1,0 +1,241 @@
+// The main window's frame: start order, size and title, page switching,
+// dragging, the on-screen rule, minimise and close.
+
+#include "JanelaTeste.h"
+#include "JanelaSemBorda.h"
+#include "PravixConfig.h"
+#include "TabelaConfiguracoes.h"
+#include "uDmMaster.h"
+#include "ufrmSenha.h"
+#include "ui_uConfig.h"
+#include "ui_ufrmSenha.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class JanelaPrincipal : public JanelaTeste {};
+
+TEST_F(JanelaPrincipal, MolduraSemBordaComTituloETamanho)
+{
+    auto janela = CriaJanela();
+    EXPECT_EQ(janela->size(), QSize(1009, 530));
+    EXPECT_TRUE(janela->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Pravix Config "));
+    EXPECT_EQ(janela->ui->lblFormCaption->text(), QStringLiteral("Pravix Config "));
+    EXPECT_EQ(janela->ui->pnlGuias->geometry(), QRect(204, 4, 801, 522));
+    EXPECT_EQ(janela->ui->Notebook1->pos(), QPoint(0, 35));
+    EXPECT_EQ(DataDoSistema, ambiente.hoje);
+}
+
+TEST_F(JanelaPrincipal, BotoesDoMenuSaoUmGrupoComUmSoPressionado)
+{
+    auto janela = CriaJanela();
+    QAbstractButton* botoes[] = {janela->ui->btnMenuBancoDeDados, janela->ui->btnMenuSegmentoComercial,
+                                 janela->ui->btnMenuNfceSatEcf, janela->ui->btnMenuGeral, janela->ui->btnMenuVendas};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        QTest::mouseClick(botoes[i], Qt::LeftButton);
+        EXPECT_EQ(janela->ui->Notebook1->currentIndex(), i);
+        for (int j = 0; j < 5; ++j)
+            EXPECT_EQ(botoes[j]->isChecked(), i == j);
+    }
+    EXPECT_FALSE(janela->ui->scButton1->isCheckable());
+}
+
+TEST_F(JanelaPrincipal, MostraGuia)
+{
+    auto janela = CriaJanela();
+    janela->MostraGuia(2);
+    EXPECT_EQ(janela->ui->Notebook1->currentIndex(), 2);
+    EXPECT_TRUE(janela->ui->btnMenuNfceSatEcf->isChecked());
+
+    // With its button already down, only the page changes.
+    janela->ui->Notebook1->setCurrentIndex(4);
+    janela->MostraGuia(2);
+    EXPECT_EQ(janela->ui->Notebook1->currentIndex(), 2);
+    EXPECT_TRUE(janela->ui->btnMenuNfceSatEcf->isChecked());
+
+    for (int indice : {5, 7, 255}) {
+        SCOPED_TRACE(indice);
+        janela->MostraGuia(static_cast<quint8>(indice));
+        EXPECT_EQ(janela->ui->Notebook1->currentIndex(), 2);
+        EXPECT_TRUE(janela->ui->btnMenuNfceSatEcf->isChecked());
+        EXPECT_FALSE(janela->ui->btnMenuVendas->isChecked());
+    }
+}
+
+TEST(RegraDaTela, PosicaoDeDescanso)
+{
+    struct Caso {
+        QRect janela;
+        QSize tela;
+        QPoint esperado;
+    };
+    const Caso casos[] = {
+        {{10, 20, 300, 200}, {1024, 768}, {10, 20}},          // inside: unchanged
+        {{-40, 20, 300, 200}, {1024, 768}, {0, 20}},          // past the left edge
+        {{10, -5, 300, 200}, {1024, 768}, {10, 0}},           // past the top
+        {{900, 20, 300, 200}, {1024, 768}, {724, 20}},        // right edge back on the screen
+        {{10, 700, 300, 200}, {1024, 768}, {10, 568}},        // bottom edge back on the screen
+        {{-10, 900, 300, 200}, {1024, 768}, {0, 568}},        // two corrections at once
+        {{50, 40, 1009, 530}, {800, 600}, {0, 40}},           // wider than the screen: rests at left 0
+        {{-300, -300, 1009, 530}, {800, 600}, {0, 0}},
+        {{100, 100, 300, 900}, {1024, 768}, {100, 0}},        // taller than the screen: rests at top 0
+        {{724, 568, 300, 200}, {1024, 768}, {724, 568}},      // exactly on the edges
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.janela.x() << "," << caso.janela.y());
+        const QPoint posicao = PosicaoNaTela(caso.janela, caso.tela);
+        EXPECT_EQ(posicao, caso.esperado);
+        // A fixed point: applying the rule again changes nothing, so the
+        // window-moved message it causes comes to rest.
+        EXPECT_EQ(PosicaoNaTela(QRect(posicao, caso.janela.size()), caso.tela), posicao);
+    }
+}
+
+TEST_F(JanelaPrincipal, JanelasMovidasParaForaVoltamParaATela)
+{
+    const QSize tela = TamanhoTelaPrincipal();
+    ASSERT_FALSE(tela.isEmpty());
+    auto janela = CriaJanela();
+    janela->show();
+    janela->move(-100, -60);
+    QApplication::processEvents();
+    EXPECT_EQ(janela->pos(), QPoint(0, 0));
+
+    TfrmSenha dialogo;
+    dialogo.show();
+    dialogo.move(tela.width() - 100, tela.height() - 50);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogo.pos(), QPoint(tela.width() - dialogo.width(), tela.height() - dialogo.height()));
+    dialogo.hide();
+}
+
+TEST_F(JanelaPrincipal, ArrastaPelaBarraOuPeloTituloComQualquerBotao)
+{
+    auto janela = CriaJanela();
+    janela->show();
+    janela->move(0, 0);
+    QApplication::processEvents();
+    for (QWidget* alca : {static_cast<QWidget*>(janela->ui->pnlFormCaprion), static_cast<QWidget*>(janela->ui->lblFormCaption)}) {
+        for (Qt::MouseButton botao : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+            SCOPED_TRACE(testing::Message() << alca->objectName().toStdString() << " " << botao);
+            janela->move(0, 0);
+            QApplication::processEvents();
+            const QPoint local(5, 5);
+            const QPoint global = alca->mapToGlobal(local);
+            QMouseEvent pressiona(QEvent::MouseButtonPress, local, global, botao, botao, Qt::NoModifier);
+            QApplication::sendEvent(alca, &pressiona);
+            const QPoint destino = global + QPoint(0, 40);
+            QMouseEvent move(QEvent::MouseMove, alca->mapFromGlobal(destino), destino, Qt::NoButton, botao, Qt::NoModifier);
+            QApplication::sendEvent(alca, &move);
+            QMouseEvent solta(QEvent::MouseButtonRelease, alca->mapFromGlobal(destino), destino, botao, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(alca, &solta);
+            QApplication::processEvents();
+            EXPECT_EQ(janela->pos().y(), qMin(40, TamanhoTelaPrincipal().height() - janela->height()));
+        }
+    }
+}
+
+TEST_F(JanelaPrincipal, FecharNaoGravaNemPergunta)
+{
+    CriaChaveVazia();
+    auto janela = CriaJanela();
+    QFile arquivo(CaminhoRegistro());
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray antes = arquivo.readAll();
+    arquivo.close();
+
+    for (QAbstractButton* fechar : {static_cast<QAbstractButton*>(janela->ui->scButton1), static_cast<QAbstractButton*>(janela->ui->btnClose)}) {
+        janela->show();
+        janela->ui->edServidor->setText(QStringLiteral("mudou"));
+        QTest::mouseClick(fechar, Qt::LeftButton);
+        EXPECT_FALSE(janela->isVisible());
+    }
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll(), antes);
+    EXPECT_TRUE(dialogos.mostradas.empty());
+}
+
+TEST_F(JanelaPrincipal, Minimiza)
+{
+    auto janela = CriaJanela();
+    janela->show();
+    QTest::mouseClick(janela->ui->btnMinimizar, Qt::LeftButton);
+    EXPECT_TRUE(janela->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(JanelaPrincipal, SenhaCanceladaAindaAplicaRegrasEGravaUmaVez)
+{
+    auto janela = CriaJanela();
+    TfrmSenha senha;
+    janela->ui->Notebook1->setCurrentIndex(3);
+    QTimer::singleShot(0, &senha, [&] { QTest::mouseClick(senha.ui->btnCancelar, Qt::LeftButton); });
+    janela->Mostra();
+
+    EXPECT_TRUE(ambiente.terminoPedido);
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_EQ(janela->ui->Notebook1->currentIndex(), 0);
+    EXPECT_TRUE(janela->ui->btnMenuBancoDeDados->isChecked());
+    // The silent save ran: no box, every value written.
+    EXPECT_TRUE(dialogos.mostradas.empty());
+    auto registro = AbreChave();
+    for (const Configuracao& linha : TabelaConfiguracoes())
+        EXPECT_TRUE(registro->ValueExists(linha.nome.toString())) << linha.nome.toString().toStdString();
+}
+
+TEST_F(JanelaPrincipal, SenhaAceitaMostraAJanelaNoBancoDeDados)
+{
+    auto janela = CriaJanela();
+    TfrmSenha senha;
+    QTimer::singleShot(0, &senha, [&] {
+        QTest::keyClicks(senha.ui->edSenha, QStringLiteral("mire740"));
+        QTest::keyClick(senha.ui->edSenha, Qt::Key_Return);
+    });
+    janela->Mostra();
+    EXPECT_FALSE(ambiente.terminoPedido);
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(janela->ui->Notebook1->currentIndex(), 0);
+    EXPECT_TRUE(dialogos.mostradas.empty());
+}
+
+// The whole start with the real surroundings: the quit that a cancelled
+// password posts ends the message loop.
+TEST(Inicio, OrdemDaPartida)
+{
+    QFile::remove(CaminhoArquivoRegistro());
+    DialogosRoteiro dialogos;
+    bool verificado = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(frmPrincipal, nullptr);
+        ASSERT_NE(frmSenha, nullptr);
+        ASSERT_NE(DmMaster, nullptr);
+        // The window was created (lists filled, first-run set written) and
+        // is not on the screen while the password is asked.
+        EXPECT_EQ(frmPrincipal->ui->ACBrTefGP->count(), 19);
+        EXPECT_TRUE(QFile::exists(CaminhoArquivoRegistro()));
+        EXPECT_FALSE(frmPrincipal->isVisible());
+        EXPECT_TRUE(frmSenha->isVisible());
+        verificado = true;
+        QTest::mouseClick(frmSenha->ui->btnCancelar, Qt::LeftButton);
+    });
+    EXPECT_EQ(PravixConfig(*qApp), 0);
+    EXPECT_TRUE(verificado);
+    EXPECT_EQ(frmPrincipal, nullptr);
+    EXPECT_EQ(frmSenha, nullptr);
+    EXPECT_EQ(DmMaster, nullptr);
+    TRegistry registro;
+    ASSERT_TRUE(registro.OpenKey(ChaveProduto.toString(), false));
+    EXPECT_TRUE(registro.ValueExists(QStringLiteral("SAT_SwHAssinatura")));
+    EXPECT_TRUE(registro.ValueExists(QStringLiteral("CONEXAO_VPN")));
+    EXPECT_TRUE(dialogos.mostradas.empty());
+    QFile::remove(CaminhoArquivoRegistro());
+}
+
+}

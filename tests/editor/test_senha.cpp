@@ -1,0 +1,182 @@
+// The access password dialog as a person uses it: typing, OK, Enter,
+// Escape, wrong tries and the fourth try that closes it.
+
+#include "Duplas.h"
+#include "ufrmSenha.h"
+#include "ui_ufrmSenha.h"
+
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Senha : public ::testing::Test {
+protected:
+    void SetUp() override { TentativasSenha = 0; }
+
+    // Shows the dialog modally and lets `acao` act on it as a user would.
+    TModalResult Mostra(const std::function<void()>& acao)
+    {
+        QTimer::singleShot(0, &dialogo, [&] {
+            acao();
+            // Whatever the user did, never leave the test hanging in the loop.
+            if (dialogo.isVisible())
+                QTimer::singleShot(0, &dialogo, [&] {
+                    if (dialogo.isVisible()) {
+                        ficouAberto = true;
+                        dialogo.btnCancelarClick(&dialogo);
+                    }
+                });
+        });
+        return dialogo.ShowModal();
+    }
+
+    void Digita(const QString& texto) { QTest::keyClicks(dialogo.ui->edSenha, texto); }
+
+    DialogosRoteiro dialogos;
+    TfrmSenha dialogo;
+    bool ficouAberto = false;
+};
+
+TEST_F(Senha, LayoutDoDialogo)
+{
+    EXPECT_EQ(dialogo.size(), QSize(362, 167));
+    EXPECT_TRUE(dialogo.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(dialogo.ui->lblFormCaption->text(), QStringLiteral("Pravix Config [Senha de acesso]"));
+    EXPECT_EQ(dialogo.ui->edSenha->echoMode(), QLineEdit::Password);
+    QStyleOption opcao;
+    opcao.initFrom(dialogo.ui->edSenha);
+    EXPECT_EQ(dialogo.ui->edSenha->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &opcao, dialogo.ui->edSenha), u'#');
+}
+
+TEST_F(Senha, TextoDigitadoDecideOResultado)
+{
+    struct Caso {
+        QString digitado;
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("MIRE740"), true},
+        {QStringLiteral("mire740"), true}, // shown and compared as capitals
+        {QStringLiteral("Mire740"), true},
+        {QString(), false},
+        {QStringLiteral(" MIRE740"), false},
+        {QStringLiteral("MIRE740 "), false},
+        {QStringLiteral("MIRE74"), false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.digitado.toStdString());
+        TentativasSenha = 0;
+        dialogos.mostradas.clear();
+        dialogo.ui->edSenha->clear();
+        const TModalResult resultado = Mostra([&] {
+            Digita(caso.digitado);
+            QTest::mouseClick(dialogo.ui->btnOK, Qt::LeftButton);
+        });
+        EXPECT_EQ(resultado, caso.aceito ? mrOk : mrCancel);
+        EXPECT_EQ(dialogos.mostradas.size(), caso.aceito ? 0u : 1u);
+        EXPECT_EQ(TentativasSenha, caso.aceito ? 0 : 1);
+    }
+}
+
+TEST_F(Senha, SenhaErradaMostraCaixaMantemTextoEFoco)
+{
+    bool focadoDepois = false;
+    QString textoDepois;
+    Mostra([&] {
+        Digita(QStringLiteral("abc"));
+        QTest::mouseClick(dialogo.ui->btnOK, Qt::LeftButton);
+        focadoDepois = dialogo.focusWidget() == dialogo.ui->edSenha;
+        textoDepois = dialogo.ui->edSenha->text();
+    });
+    ASSERT_EQ(dialogos.mostradas.size(), 1u);
+    EXPECT_EQ(dialogos.mostradas[0].texto, QStringLiteral("Senha inválida - Acesso negado!"));
+    EXPECT_EQ(dialogos.mostradas[0].legenda, QStringLiteral("erro"));
+    EXPECT_EQ(dialogos.mostradas[0].flags, Caixa::MB_OK | Caixa::MB_ICONERROR);
+    EXPECT_TRUE(focadoDepois);
+    EXPECT_EQ(textoDepois, QStringLiteral("ABC"));
+    EXPECT_TRUE(ficouAberto);
+}
+
+TEST_F(Senha, QuartaTentativaMostraAsDuasCaixasEFecha)
+{
+    std::vector<bool> abertoAposTentativa;
+    const TModalResult resultado = Mostra([&] {
+        for (int i = 0; i < 4; ++i) {
+            QTest::mouseClick(dialogo.ui->btnOK, Qt::LeftButton);
+            abertoAposTentativa.push_back(dialogo.isVisible());
+        }
+    });
+    EXPECT_EQ(resultado, mrCancel);
+    EXPECT_EQ(abertoAposTentativa, (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(dialogos.Textos(),
+              (QStringList{QStringLiteral("Senha inválida - Acesso negado!"), QStringLiteral("Senha inválida - Acesso negado!"),
+                           QStringLiteral("Senha inválida - Acesso negado!"), QStringLiteral("Senha inválida - Acesso negado!"),
+                           QStringLiteral("Número de tentativas esgotado !")}));
+    EXPECT_EQ(dialogos.mostradas.back().legenda, QStringLiteral("erro"));
+    EXPECT_FALSE(ficouAberto);
+}
+
+TEST_F(Senha, TentativasContamPelaExecucaoInteira)
+{
+    TentativasSenha = 3;
+    const TModalResult resultado = Mostra([&] { QTest::mouseClick(dialogo.ui->btnOK, Qt::LeftButton); });
+    EXPECT_EQ(resultado, mrCancel);
+    EXPECT_EQ(dialogos.Textos().size(), 2);
+}
+
+TEST_F(Senha, EnterFuncionaComoOkSemChegarAoEdit)
+{
+    QSignalSpy enterNoEdit(dialogo.ui->edSenha, &QLineEdit::returnPressed);
+    const TModalResult resultado = Mostra([&] {
+        Digita(QStringLiteral("MIRE740"));
+        QTest::keyClick(dialogo.ui->edSenha, Qt::Key_Return);
+    });
+    EXPECT_EQ(resultado, mrOk);
+    EXPECT_EQ(enterNoEdit.count(), 0);
+
+    dialogo.ui->edSenha->clear();
+    Mostra([&] {
+        Digita(QStringLiteral("X"));
+        QTest::keyClick(dialogo.ui->edSenha, Qt::Key_Enter);
+    });
+    EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Senha inválida - Acesso negado!")});
+    EXPECT_EQ(enterNoEdit.count(), 0);
+}
+
+TEST_F(Senha, EscapeNaoFechaNemLimpa)
+{
+    QString textoDepois;
+    bool abertoDepois = false;
+    Mostra([&] {
+        Digita(QStringLiteral("AB"));
+        QTest::keyClick(dialogo.ui->edSenha, Qt::Key_Escape);
+        QTest::keyClick(&dialogo, Qt::Key_Escape);
+        textoDepois = dialogo.ui->edSenha->text();
+        abertoDepois = dialogo.isVisible();
+    });
+    EXPECT_TRUE(abertoDepois);
+    EXPECT_EQ(textoDepois, QStringLiteral("AB"));
+}
+
+TEST_F(Senha, CancelarEFecharPeloSistemaDaoCancel)
+{
+    EXPECT_EQ(Mostra([&] { QTest::mouseClick(dialogo.ui->btnCancelar, Qt::LeftButton); }), mrCancel);
+    EXPECT_EQ(Mostra([&] { dialogo.close(); }), mrCancel);
+    EXPECT_EQ(TentativasSenha, 0);
+    EXPECT_TRUE(dialogos.mostradas.empty());
+}
+
+TEST_F(Senha, FocoComecaNoEdit)
+{
+    bool focado = false;
+    Mostra([&] { focado = dialogo.focusWidget() == dialogo.ui->edSenha; });
+    EXPECT_TRUE(focado);
+}
+
+}

@@ -1,0 +1,310 @@
+// The settings file syntax on its own: the written form byte for byte, the
+// variants other tools may leave in the file, and the damaged files that
+// must be refused with their line.
+#include "ArquivoRegistro.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace {
+
+const QString ChavePravix = QStringLiteral("HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix");
+
+QByteArray Hex(const char* texto)
+{
+    return QByteArray::fromHex(texto);
+}
+
+QByteArray Dword(quint32 v)
+{
+    QByteArray b;
+    for (int i = 0; i < 4; ++i)
+        b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return b;
+}
+
+QByteArray EscreveUmValor(quint32 tipo, const QByteArray& dados, const QString& nome = QStringLiteral("V"))
+{
+    DocumentoRegistro doc;
+    doc.Obtem(ChavePravix).Grava(nome, tipo, dados);
+    return EscreveDocumentoRegistro(doc);
+}
+
+// The value line(s) between the section line and the closing blank line.
+QByteArray LinhasDoValor(const QByteArray& arquivo)
+{
+    const QByteArray inicio = "[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n";
+    const qsizetype p = arquivo.indexOf(inicio);
+    EXPECT_GE(p, 0);
+    QByteArray resto = arquivo.mid(p + inicio.size());
+    EXPECT_TRUE(resto.endsWith("\n\n"));
+    resto.chop(1);
+    return resto;
+}
+
+} // namespace
+
+TEST(ArquivoRegistro, EscreveOFormatoFixoDeCadaTipo)
+{
+    DocumentoRegistro doc;
+    ChaveRegistro& chave = doc.Obtem(ChavePravix);
+    chave.Grava(QStringLiteral("Servidor"), TipoDado::Texto, BytesDeTexto(QStringLiteral("SERVIDOR")));
+    chave.Grava(QStringLiteral("Caminho"), TipoDado::Texto, BytesDeTexto(QStringLiteral("c:\\Pravix \"x\"")));
+    chave.Grava(QStringLiteral("Vazio"), TipoDado::Texto, BytesDeTexto(QString()));
+    chave.Grava(QStringLiteral("Acentos"), TipoDado::Texto, BytesDeTexto(QStringLiteral("Usuário € \U0001F600")));
+    chave.Grava(QStringLiteral("Segmento"), TipoDado::Dword, Dword(2));
+    chave.Grava(QStringLiteral("Negativo"), TipoDado::Dword, Dword(static_cast<quint32>(-1)));
+    chave.Grava(QStringLiteral("Margem"), TipoDado::Binario, Hex("9a9999999999e93f")); // 0.8
+    chave.Grava(QStringLiteral("Expandido"), TipoDado::TextoExpandido, BytesDeTexto(QStringLiteral("%A%")));
+    chave.Grava(QStringLiteral("Multi"), 7, Hex("410000000000"));
+    chave.Grava(QStringLiteral("Qword"), 11, Hex("0102030405060708"));
+    chave.Grava(QStringLiteral("Nada"), TipoDado::Nenhum, QByteArray());
+    chave.Grava(QStringLiteral("DwordCurto"), TipoDado::Dword, Hex("0102"));
+    chave.Grava(QStringLiteral("Bi\\na\"rio"), TipoDado::Binario, QByteArray());
+    chave.Grava(QString(), TipoDado::Texto, BytesDeTexto(QStringLiteral("padrão")));
+    doc.Obtem(QStringLiteral("HKEY_CURRENT_USER\\Software\\Outro"));
+
+    const QByteArray esperado =
+        "Windows Registry Editor Version 5.00\n"
+        "\n"
+        "[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n"
+        "\"Servidor\"=\"SERVIDOR\"\n"
+        "\"Caminho\"=\"c:\\\\Pravix \\\"x\\\"\"\n"
+        "\"Vazio\"=\"\"\n"
+        "\"Acentos\"=\"Usu\xC3\xA1rio \xE2\x82\xAC \xF0\x9F\x98\x80\"\n"
+        "\"Segmento\"=dword:00000002\n"
+        "\"Negativo\"=dword:ffffffff\n"
+        "\"Margem\"=hex:9a,99,99,99,99,99,e9,3f\n"
+        "\"Expandido\"=hex(2):25,00,41,00,25,00,00,00\n"
+        "\"Multi\"=hex(7):41,00,00,00,00,00\n"
+        "\"Qword\"=hex(b):01,02,03,04,05,06,07,08\n"
+        "\"Nada\"=hex(0):\n"
+        "\"DwordCurto\"=hex(4):01,02\n"
+        "\"Bi\\\\na\\\"rio\"=hex:\n"
+        "@=\"padr\xC3\xA3o\"\n"
+        "\n"
+        "[HKEY_CURRENT_USER\\Software\\Outro]\n"
+        "\n";
+    const QByteArray escrito = EscreveDocumentoRegistro(doc);
+    EXPECT_EQ(escrito.toStdString(), esperado.toStdString());
+
+    // And it reads back to the same keys, values, types and bytes.
+    const DocumentoRegistro relido = LeDocumentoRegistro(escrito);
+    ASSERT_EQ(relido.Chaves().size(), 2);
+    const auto& originais = doc.Chaves()[0].Valores();
+    const auto& lidos = relido.Chaves()[0].Valores();
+    ASSERT_EQ(lidos.size(), originais.size());
+    for (qsizetype i = 0; i < lidos.size(); ++i) {
+        SCOPED_TRACE(originais[i].nome.toStdString());
+        EXPECT_EQ(lidos[i].nome, originais[i].nome);
+        EXPECT_EQ(lidos[i].tipo, originais[i].tipo);
+        EXPECT_EQ(lidos[i].dados.toHex(), originais[i].dados.toHex());
+    }
+    EXPECT_EQ(EscreveDocumentoRegistro(relido), escrito);
+}
+
+// Text that cannot stand between quotes goes out as hex(1): its UTF-16LE
+// bytes with the terminating NUL.
+TEST(ArquivoRegistro, TextoQueNaoCabeEntreAspasViraHex1)
+{
+    struct Caso {
+        const char* descricao;
+        QString texto;
+        QByteArray linha;
+    };
+    const Caso casos[] = {
+        {"memo with CRLF", QStringLiteral("A\r\nB"), "\"V\"=hex(1):41,00,0d,00,0a,00,42,00,00,00\n"},
+        {"scrambled text with U+0000", QString::fromUtf16(u"x\0y", 3), "\"V\"=hex(1):78,00,00,00,79,00,00,00\n"},
+        {"trailing U+0000", QString::fromUtf16(u"x\0", 2), "\"V\"=hex(1):78,00,00,00,00,00\n"},
+        {"tab", QStringLiteral("a\tb"), "\"V\"=hex(1):61,00,09,00,62,00,00,00\n"},
+        {"lone high surrogate", QString(QChar(0xD800)), "\"V\"=hex(1):00,d8,00,00\n"},
+        {"lone low surrogate", QString(QChar(0xDC00)) + u'a', "\"V\"=hex(1):00,dc,61,00,00,00\n"},
+        {"U+001F", QString(QChar(0x1F)), "\"V\"=hex(1):1f,00,00,00\n"},
+        {"U+0020 is plain", QStringLiteral(" "), "\"V\"=\" \"\n"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        const QByteArray arquivo = EscreveUmValor(TipoDado::Texto, BytesDeTexto(caso.texto));
+        EXPECT_EQ(LinhasDoValor(arquivo).toStdString(), caso.linha.toStdString());
+        const DocumentoRegistro relido = LeDocumentoRegistro(arquivo);
+        const ValorRegistro* v = relido.Localiza(ChavePravix)->Localiza(QStringLiteral("V"));
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->tipo, TipoDado::Texto);
+        EXPECT_EQ(TextoDeBytes(v->dados), caso.texto + QChar(u'\0'));
+    }
+    // REG_SZ data that is not one text plus its NUL keeps its exact bytes.
+    for (const QByteArray& dados : {Hex("4100"), Hex("410042"), QByteArray()}) {
+        const QByteArray arquivo = EscreveUmValor(TipoDado::Texto, dados);
+        EXPECT_TRUE(LinhasDoValor(arquivo).startsWith("\"V\"=hex(1):")) << arquivo.toStdString();
+        EXPECT_EQ(LeDocumentoRegistro(arquivo).Chaves()[0].Valores()[0].dados, dados);
+    }
+}
+
+TEST(ArquivoRegistro, ListaHexLongaQuebraComoORegedit)
+{
+    QByteArray dados;
+    for (int i = 0; i < 300; ++i)
+        dados.append(static_cast<char>(i));
+    const QByteArray arquivo = EscreveUmValor(TipoDado::Binario, dados, QStringLiteral("MSG_IF"));
+    const QList<QByteArray> linhas = LinhasDoValor(arquivo).split('\n');
+    ASSERT_GT(linhas.size(), 3);
+    EXPECT_TRUE(linhas[0].startsWith("\"MSG_IF\"=hex:00,01,"));
+    for (qsizetype i = 0; i + 2 < linhas.size(); ++i) {
+        EXPECT_LE(linhas[i].size(), 80) << i;
+        EXPECT_TRUE(linhas[i].endsWith(",\\")) << i;
+        if (i > 0) {
+            EXPECT_TRUE(linhas[i].startsWith("  ")) << i;
+        }
+    }
+    EXPECT_EQ(LeDocumentoRegistro(arquivo).Chaves()[0].Valores()[0].dados, dados);
+}
+
+// Everything another tool may leave in the file and that reads with one
+// meaning only.
+TEST(ArquivoRegistro, AceitaAsVariantesDeEntrada)
+{
+    struct Caso {
+        const char* descricao;
+        QByteArray arquivo;
+        const char* nome;
+        quint32 tipo;
+        QByteArray dados;
+    };
+    const QByteArray cab = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n";
+    const Caso casos[] = {
+        {"CRLF line ends",
+         "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\r\n\"A\"=\"x\"\r\n\r\n",
+         "A", TipoDado::Texto, BytesDeTexto(QStringLiteral("x"))},
+        {"byte-order mark", "\xEF\xBB\xBF" + cab + "\"A\"=dword:00000001\n", "A", TipoDado::Dword, Dword(1)},
+        {"blank lines and comments anywhere",
+         "\n; written by hand\nWindows Registry Editor Version 5.00\n\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n; note\n\n\"A\"=\"x\"\n  ; indented\n",
+         "A", TipoDado::Texto, BytesDeTexto(QStringLiteral("x"))},
+        {"REGEDIT4 header", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n\"A\"=dword:0000000a\n", "A",
+         TipoDado::Dword, Dword(10)},
+        {"hex continued regedit style", cab + "\"A\"=hex:01,02,\\\n  03,04\n", "A", TipoDado::Binario, Hex("01020304")},
+        {"hex continued with CRLF and no indent", cab + "\"A\"=hex:01,02,\\\r\n03,04\r\n", "A", TipoDado::Binario,
+         Hex("01020304")},
+        {"hex continued over three lines", cab + "\"A\"=hex(1):41,00,\\\n  42,00,\\\n  00,00\n", "A", TipoDado::Texto,
+         BytesDeTexto(QStringLiteral("AB"))},
+        {"continuation that meets a blank line", cab + "\"A\"=hex:01,\\\n\n\"B\"=dword:00000000\n", "A",
+         TipoDado::Binario, Hex("01")},
+        {"continuation that meets the end of file", cab + "\"A\"=hex:01,\\\n", "A", TipoDado::Binario, Hex("01")},
+        {"upper-case hex digits and prefixes", cab + "\"A\"=HEX:9A,FF\n", "A", TipoDado::Binario, Hex("9aff")},
+        {"upper-case dword", cab + "\"A\"=DWORD:FFFFFFFE\n", "A", TipoDado::Dword, Dword(0xFFFFFFFE)},
+        {"short dword", cab + "\"A\"=dword:7\n", "A", TipoDado::Dword, Dword(7)},
+        {"hex(2) is expandable text", cab + "\"A\"=hex(2):25,00,41,00,00,00\n", "A", TipoDado::TextoExpandido,
+         BytesDeTexto(QStringLiteral("%A"))},
+        {"other types kept by number", cab + "\"A\"=hex(B):01,00,00,00,00,00,00,00\n", "A", 11,
+         Hex("0100000000000000")},
+        {"empty hex list", cab + "\"A\"=hex:\n", "A", TipoDado::Binario, QByteArray()},
+        {"spaces around = and bytes", cab + "\"A\" = hex: 01 , 02 \n", "A", TipoDado::Binario, Hex("0102")},
+        {"trailing comma", cab + "\"A\"=hex:01,02,\n", "A", TipoDado::Binario, Hex("0102")},
+        {"one-digit byte", cab + "\"A\"=hex:1,2\n", "A", TipoDado::Binario, Hex("0102")},
+        {"default value", cab + "@=\"x\"\n", "", TipoDado::Texto, BytesDeTexto(QStringLiteral("x"))},
+        {"escapes in name and text", cab + "\"A\\\\\\\"\"=\"c:\\\\P \\\"q\\\"\"\n", "A\\\"", TipoDado::Texto,
+         BytesDeTexto(QStringLiteral("c:\\P \"q\""))},
+        {"tab inside quotes", cab + "\"A\"=\"a\tb\"\n", "A", TipoDado::Texto, BytesDeTexto(QStringLiteral("a\tb"))},
+        {"other keys around", "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\X]\n\"A\"=\"no\"\n\n" + cab.mid(38) + "\"A\"=\"yes\"\n\n[HKEY_LOCAL_MACHINE\\Y]\n\"A\"=\"no\"\n",
+         "A", TipoDado::Texto, BytesDeTexto(QStringLiteral("yes"))},
+        {"key repeated with other letter case merges",
+         cab + "\"A\"=\"first\"\n\n[hkey_current_user\\software\\kestramor\\PRAVIX]\n\"a\"=\"second\"\n", "A",
+         TipoDado::Texto, BytesDeTexto(QStringLiteral("second"))},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        DocumentoRegistro doc;
+        try {
+            doc = LeDocumentoRegistro(caso.arquivo);
+        } catch (const ErroSintaxeRegistro& erro) {
+            ADD_FAILURE() << "line " << erro.Linha() << ": " << erro.Motivo().toStdString();
+            continue;
+        }
+        const ChaveRegistro* chave = doc.Localiza(ChavePravix);
+        ASSERT_NE(chave, nullptr);
+        const ValorRegistro* valor = chave->Localiza(QString::fromUtf8(caso.nome));
+        ASSERT_NE(valor, nullptr);
+        EXPECT_EQ(valor->tipo, caso.tipo);
+        EXPECT_EQ(valor->dados.toHex().toStdString(), caso.dados.toHex().toStdString());
+    }
+}
+
+TEST(ArquivoRegistro, ArquivoSemConteudoNaoTemChaves)
+{
+    for (const QByteArray& conteudo : {QByteArray(), QByteArray("\n\n"), QByteArray("\xEF\xBB\xBF"), QByteArray("\r\n  \n")})
+        EXPECT_TRUE(LeDocumentoRegistro(conteudo).Chaves().isEmpty());
+    const DocumentoRegistro soCabecalho = LeDocumentoRegistro("Windows Registry Editor Version 5.00\n\n");
+    EXPECT_TRUE(soCabecalho.Chaves().isEmpty());
+    const DocumentoRegistro chaveVazia =
+        LeDocumentoRegistro("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n");
+    ASSERT_NE(chaveVazia.Localiza(ChavePravix), nullptr);
+    EXPECT_TRUE(chaveVazia.Localiza(ChavePravix)->Valores().isEmpty());
+}
+
+// A damaged file is refused with the line where it goes wrong; nothing in
+// it is guessed at.
+TEST(ArquivoRegistro, RecusaArquivoDanificadoApontandoALinha)
+{
+    struct Caso {
+        const char* descricao;
+        QByteArray arquivo;
+        int linha;
+    };
+    const QByteArray cab = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n";
+    const Caso casos[] = {
+        {"no header", "[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n\"A\"=\"x\"\n", 1},
+        {"other header", "Windows Registry Editor Version 4.00\n", 1},
+        {"zeros left by a crash", QByteArray(64, '\0'), 1},
+        {"value before any key", "Windows Registry Editor Version 5.00\n\n\"A\"=\"x\"\n", 3},
+        {"line that is nothing", cab + "\"A\"=\"x\"\nSegmento=2\n", 5},
+        {"unterminated text", cab + "\"A\"=\"x\n", 4},
+        {"unterminated name", cab + "\"A=\"x\n", 4},
+        {"unknown escape", cab + "\"Caminho\"=\"c:\\Pravix\"\n", 4},
+        {"text after the closing quote", cab + "\"A\"=\"x\" y\n", 4},
+        {"missing =", cab + "\"A\" \"x\"\n", 4},
+        {"no data", cab + "\"A\"=\n", 4},
+        {"unknown data", cab + "\"A\"=qword:1\n", 4},
+        {"dword with 9 digits", cab + "\"A\"=dword:000000001\n", 4},
+        {"dword with a bad digit", cab + "\"A\"=dword:0000000g\n", 4},
+        {"empty dword", cab + "\"A\"=dword:\n", 4},
+        {"bad hex byte", cab + "\"A\"=hex:01,zz\n", 4},
+        {"three-digit byte", cab + "\"A\"=hex:012\n", 4},
+        {"missing comma", cab + "\"A\"=hex:01 02\n", 4},
+        {"bad byte on a continuation line", cab + "\"A\"=hex:01,\\\n  02,x3\n", 5},
+        {"text after the backslash", cab + "\"A\"=hex:01,\\ 02\n", 4},
+        {"bad hex(N)", cab + "\"A\"=hex(zz):01\n", 4},
+        {"hex(N) without colon", cab + "\"A\"=hex(1)01\n", 4},
+        {"value deletion", cab + "\"A\"=-\n", 4},
+        {"key deletion", cab + "[-HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n", 4},
+        {"unclosed key", cab + "[HKEY_CURRENT_USER\\Software\n", 4},
+        {"raw control character in text", cab + "\"A\"=\"a\x01" "b\"\n", 4},
+        {"not UTF-8", cab + "\"A\"=\"ok\"\n\"B\"=\"\xE9\"\n", 5},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        try {
+            LeDocumentoRegistro(caso.arquivo);
+            ADD_FAILURE() << "accepted";
+        } catch (const ErroSintaxeRegistro& erro) {
+            EXPECT_EQ(erro.Linha(), caso.linha) << erro.Motivo().toStdString();
+            EXPECT_FALSE(erro.Motivo().isEmpty());
+        }
+    }
+}
+
+TEST(ArquivoRegistro, NomesIgnoramCaixaMasGuardamAGrafiaDaCriacao)
+{
+    DocumentoRegistro doc;
+    ChaveRegistro& chave = doc.Obtem(ChavePravix);
+    chave.Grava(QStringLiteral("Servidor"), TipoDado::Texto, BytesDeTexto(QStringLiteral("a")));
+    chave.Grava(QStringLiteral("DbPorta"), TipoDado::Texto, BytesDeTexto(QStringLiteral("3050")));
+    chave.Grava(QStringLiteral("SERVIDOR"), TipoDado::Dword, Dword(5));
+    ASSERT_EQ(chave.Valores().size(), 2);
+    EXPECT_EQ(chave.Valores()[0].nome, QStringLiteral("Servidor"));
+    EXPECT_EQ(chave.Valores()[0].tipo, TipoDado::Dword);
+    EXPECT_EQ(chave.Valores()[1].nome, QStringLiteral("DbPorta"));
+    EXPECT_NE(chave.Localiza(QStringLiteral("servidor")), nullptr);
+    EXPECT_NE(doc.Localiza(QStringLiteral("hkey_current_user\\SOFTWARE\\kestramor\\pravix")), nullptr);
+    EXPECT_EQ(&doc.Obtem(QStringLiteral("HKEY_CURRENT_USER\\SOFTWARE\\Kestramor\\Pravix")), &chave);
+    EXPECT_EQ(doc.Chaves().size(), 1);
+}

@@ -1,0 +1,626 @@
+// The settings store as the program uses it: typed reads and writes through
+// a real file, the atomic replace, two writers at once, and the files that
+// must never be overwritten.
+#include "Excecoes.h"
+#include "Registro.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const QString Chave = QStringLiteral("\\Software\\Kestramor\\Pravix");
+const QByteArray Cabecalho = "Windows Registry Editor Version 5.00\n\n";
+const QByteArray Secao = "[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n";
+
+template <typename F>
+QString MensagemDe(F&& f)
+{
+    try {
+        f();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QStringLiteral("<no exception>");
+}
+
+mode_t Modo(const QString& caminho)
+{
+    struct stat info {};
+    EXPECT_EQ(::lstat(QFile::encodeName(caminho).constData(), &info), 0) << caminho.toStdString();
+    return info.st_mode & 07777;
+}
+
+ino_t Inode(const QString& caminho)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(caminho).constData(), &info), 0);
+    return info.st_ino;
+}
+
+class Registro : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TRegistry::EsquecerArquivosInvalidos();
+        ASSERT_TRUE(m_tmp.isValid());
+        m_pasta = m_tmp.path() + QStringLiteral("/config/Kestramor");
+        m_arquivo = m_pasta + QStringLiteral("/Pravix.reg");
+    }
+    void TearDown() override { TRegistry::EsquecerArquivosInvalidos(); }
+
+    void Escreve(const QByteArray& conteudo)
+    {
+        ASSERT_TRUE(QDir().mkpath(m_pasta));
+        QFile f(m_arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(conteudo), conteudo.size());
+    }
+    QByteArray Le() const
+    {
+        QFile f(m_arquivo);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << m_arquivo.toStdString();
+        return f.readAll();
+    }
+    QStringList Entradas() const
+    {
+        return QDir(m_pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                       QDir::Name);
+    }
+
+    QTemporaryDir m_tmp;
+    QString m_pasta;
+    QString m_arquivo;
+};
+
+} // namespace
+
+TEST(CaminhoRegistro, SegueXdgConfigHomeOuHome)
+{
+    const bool xdgDefinido = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QByteArray xdgAntes = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray homeAntes = qgetenv("HOME");
+    qputenv("XDG_CONFIG_HOME", "/x/cfg");
+    EXPECT_EQ(CaminhoArquivoRegistro(), QStringLiteral("/x/cfg/Kestramor/Pravix.reg"));
+    qputenv("XDG_CONFIG_HOME", "");
+    qputenv("HOME", "/casa/u");
+    EXPECT_EQ(CaminhoArquivoRegistro(), QStringLiteral("/casa/u/.config/Kestramor/Pravix.reg"));
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(CaminhoArquivoRegistro(), QStringLiteral("/casa/u/.config/Kestramor/Pravix.reg"));
+    if (xdgDefinido)
+        qputenv("XDG_CONFIG_HOME", xdgAntes);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", homeAntes);
+    EXPECT_EQ(TRegistry().CaminhoArquivo(), CaminhoArquivoRegistro());
+}
+
+TEST_F(Registro, IdaEVoltaDeCadaTipoPeloArquivo)
+{
+    const QString memo = QStringLiteral("Obrigado!\r\nVolte \"sempre\"");
+    const QString embaralhado = QString::fromUtf16(u"\x00e9\0A\0", 4);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    {
+        TRegistry reg(m_arquivo);
+        ASSERT_TRUE(reg.OpenKey(Chave, true));
+        reg.WriteString(QStringLiteral("Servidor"), QStringLiteral("SERVIDOR"));
+        reg.WriteString(QStringLiteral("Caminho"), QStringLiteral("c:\\Pravix"));
+        reg.WriteString(QStringLiteral("SENH"), QString());
+        reg.WriteString(QStringLiteral("USER"), QStringLiteral("Usuário ß €"));
+        reg.WriteString(QStringLiteral("MSG_IF"), memo);
+        reg.WriteString(QStringLiteral("CNH"), embaralhado);
+        reg.WriteInteger(QStringLiteral("Segmento"), 2);
+        reg.WriteInteger(QStringLiteral("Minimo"), std::numeric_limits<qint32>::min());
+        reg.WriteInteger(QStringLiteral("Maximo"), std::numeric_limits<qint32>::max());
+        reg.WriteBool(QStringLiteral("NFCe"), true);
+        reg.WriteBool(QStringLiteral("SAT"), false);
+        reg.WriteFloat(QStringLiteral("Margem"), 0.8);
+        reg.WriteFloat(QStringLiteral("Negativa"), -1.5);
+        reg.WriteFloat(QStringLiteral("NaoNumero"), nan);
+        reg.WriteCurrency(QStringLiteral("VR_DUPLICATA"), 125000);
+        reg.WriteCurrency(QStringLiteral("MoedaMinima"), std::numeric_limits<qint64>::min());
+        reg.Liberar();
+    }
+    const QByteArray esperado = Cabecalho + Secao +
+                                "\"Servidor\"=\"SERVIDOR\"\n"
+                                "\"Caminho\"=\"c:\\\\Pravix\"\n"
+                                "\"SENH\"=\"\"\n"
+                                "\"USER\"=\"Usu\xC3\xA1rio \xC3\x9F \xE2\x82\xAC\"\n"
+                                "\"MSG_IF\"=hex(1):4f,00,62,00,72,00,69,00,67,00,61,00,64,00,6f,00,21,00,0d,00,0a,\\\n"
+                                "  00,56,00,6f,00,6c,00,74,00,65,00,20,00,22,00,73,00,65,00,6d,00,70,00,72,00,\\\n"
+                                "  65,00,22,00,00,00\n"
+                                "\"CNH\"=hex(1):e9,00,00,00,41,00,00,00,00,00\n"
+                                "\"Segmento\"=dword:00000002\n"
+                                "\"Minimo\"=dword:80000000\n"
+                                "\"Maximo\"=dword:7fffffff\n"
+                                "\"NFCe\"=dword:00000001\n"
+                                "\"SAT\"=dword:00000000\n"
+                                "\"Margem\"=hex:9a,99,99,99,99,99,e9,3f\n"
+                                "\"Negativa\"=hex:00,00,00,00,00,00,f8,bf\n"
+                                "\"NaoNumero\"=hex:00,00,00,00,00,00,f8,7f\n"
+                                "\"VR_DUPLICATA\"=hex:48,e8,01,00,00,00,00,00\n"
+                                "\"MoedaMinima\"=hex:00,00,00,00,00,00,00,80\n"
+                                "\n";
+    EXPECT_EQ(Le().toStdString(), esperado.toStdString());
+
+    TRegistry reg(m_arquivo);
+    ASSERT_TRUE(reg.OpenKey(Chave, false));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Servidor")), QStringLiteral("SERVIDOR"));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Caminho")), QStringLiteral("c:\\Pravix"));
+    EXPECT_TRUE(reg.ValueExists(QStringLiteral("SENH")));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("SENH")), QString());
+    EXPECT_EQ(reg.ReadString(QStringLiteral("USER")), QStringLiteral("Usuário ß €"));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("MSG_IF")), memo);
+    EXPECT_EQ(reg.ReadStringInteiro(QStringLiteral("CNH")), embaralhado);
+    EXPECT_EQ(reg.ReadString(QStringLiteral("CNH")), QStringLiteral("\u00e9"));
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("Segmento")), 2);
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("Minimo")), std::numeric_limits<qint32>::min());
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("Maximo")), std::numeric_limits<qint32>::max());
+    EXPECT_TRUE(reg.ReadBool(QStringLiteral("NFCe")));
+    EXPECT_FALSE(reg.ReadBool(QStringLiteral("SAT")));
+    EXPECT_TRUE(reg.ReadBool(QStringLiteral("Segmento"))); // any non-zero number
+    EXPECT_EQ(reg.ReadFloat(QStringLiteral("Margem")), 0.8);
+    EXPECT_EQ(reg.ReadFloat(QStringLiteral("Negativa")), -1.5);
+    EXPECT_TRUE(std::isnan(reg.ReadFloat(QStringLiteral("NaoNumero"))));
+    EXPECT_EQ(reg.ReadCurrency(QStringLiteral("VR_DUPLICATA")), 125000);
+    EXPECT_EQ(reg.ReadCurrency(QStringLiteral("MoedaMinima")), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(reg.TipoDoValor(QStringLiteral("MSG_IF")), TipoRegistro::Texto);
+    EXPECT_EQ(reg.TipoDoValor(QStringLiteral("NFCe")), TipoRegistro::Dword);
+    EXPECT_EQ(reg.TipoDoValor(QStringLiteral("VR_DUPLICATA")), TipoRegistro::Binario);
+    EXPECT_EQ(reg.TipoDoValor(QStringLiteral("Ausente")), TipoRegistro::Nenhum);
+}
+
+// What the program does not know survives its writes: other keys, other
+// values, other types; known values change where they stand.
+TEST_F(Registro, GravacaoPreservaODesconhecidoEAOrdem)
+{
+    Escreve("Windows Registry Editor Version 5.00\r\n\r\n"
+            "; exported by hand\r\n"
+            "[HKEY_CURRENT_USER\\Software\\Outro]\r\n"
+            "\"X\"=hex(7):41,00,00,00,00,00\r\n"
+            "\r\n"
+            "[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\r\n"
+            "\"Desconhecido\"=hex(b):01,00,00,00,00,00,00,00\r\n"
+            "\"Segmento\"=\"2\"\r\n"
+            "\"servidor\"=\"velho\"\r\n"
+            "@=\"padrao\"\r\n"
+            "\"Fim\"=dword:00000001\r\n"
+            "\r\n"
+            "[HKEY_LOCAL_MACHINE\\Software\\Terceiro]\r\n");
+    TRegistry reg(m_arquivo);
+    ASSERT_TRUE(reg.OpenKey(Chave, false));
+    reg.WriteInteger(QStringLiteral("Segmento"), 2);
+    reg.WriteString(QStringLiteral("SERVIDOR"), QStringLiteral("novo"));
+    reg.WriteBool(QStringLiteral("Novo"), true);
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Servidor")), QStringLiteral("novo")); // reads see the writes
+    reg.CloseKey();
+    const QByteArray esperado = Cabecalho +
+                                "[HKEY_CURRENT_USER\\Software\\Outro]\n"
+                                "\"X\"=hex(7):41,00,00,00,00,00\n"
+                                "\n" +
+                                Secao +
+                                "\"Desconhecido\"=hex(b):01,00,00,00,00,00,00,00\n"
+                                "\"Segmento\"=dword:00000002\n"
+                                "\"servidor\"=\"novo\"\n"
+                                "@=\"padrao\"\n"
+                                "\"Fim\"=dword:00000001\n"
+                                "\"Novo\"=dword:00000001\n"
+                                "\n"
+                                "[HKEY_LOCAL_MACHINE\\Software\\Terceiro]\n"
+                                "\n";
+    EXPECT_EQ(Le().toStdString(), esperado.toStdString());
+}
+
+TEST_F(Registro, ChaveExisteExatamenteQuandoASecaoExiste)
+{
+    TRegistry reg(m_arquivo);
+    EXPECT_FALSE(reg.OpenKey(Chave, false));
+    EXPECT_FALSE(QFile::exists(m_arquivo)); // looking creates nothing
+    EXPECT_FALSE(reg.ValueExists(QStringLiteral("Servidor")));
+
+    ASSERT_TRUE(reg.OpenKey(Chave, true));
+    reg.CloseKey();
+    EXPECT_EQ(Le(), Cabecalho + Secao + "\n"); // the key, with no values
+
+    TRegistry outro(m_arquivo);
+    ASSERT_TRUE(outro.OpenKey(QStringLiteral("\\software\\KESTRAMOR\\pravix\\"), false));
+    EXPECT_FALSE(outro.ValueExists(QStringLiteral("Servidor")));
+    EXPECT_FALSE(outro.OpenKey(QStringLiteral("\\Software\\Kestramor"), false)); // only its own section counts
+    EXPECT_FALSE(outro.OpenKey(QString(), false));
+    EXPECT_FALSE(outro.OpenKey(QStringLiteral("\\Software\\\\Pravix"), true));
+}
+
+TEST_F(Registro, LeituraSemEscritaNaoReescreveOArquivo)
+{
+    const QByteArray conteudo = Cabecalho + Secao + "\"A\"=\"x\"\n; nota\n";
+    Escreve(conteudo);
+    const ino_t antes = Inode(m_arquivo);
+    {
+        TRegistry reg(m_arquivo);
+        ASSERT_TRUE(reg.OpenKey(Chave, true));
+        EXPECT_EQ(reg.ReadString(QStringLiteral("A")), QStringLiteral("x"));
+        reg.CloseKey();
+    }
+    EXPECT_EQ(Inode(m_arquivo), antes);
+    EXPECT_EQ(Le(), conteudo);
+}
+
+// The class library's reader: more data than the read's buffer fails the
+// read, otherwise another type (or a float/currency of another size) is an
+// invalid type. Texts have no buffer limit; an absent text reads empty.
+TEST_F(Registro, ErrosDeLeituraPorTipoETamanho)
+{
+    Escreve(Cabecalho + Secao +
+            "\"Segmento\"=\"2\"\n"                        // 4 bytes of text
+            "\"Longo\"=\"texto comprido\"\n"               // 30 bytes of text
+            "\"Bin4\"=hex:01,00,00,00\n"
+            "\"Bin5\"=hex:01,00,00,00,00\n"
+            "\"Bin7\"=hex:01,02,03,04,05,06,07\n"
+            "\"Bin8\"=hex:00,00,00,00,00,00,f0,3f\n"      // 1.0
+            "\"Bin9\"=hex:01,02,03,04,05,06,07,08,09\n"
+            "\"BinVazio\"=hex:\n"
+            "\"DwordCurto\"=hex(4):01,00\n"
+            "\"Dword\"=dword:00000001\n"
+            "\"Texto3\"=\"abc\"\n"                         // 8 bytes of text
+            "\"Texto4\"=\"abcd\"\n"                        // 10 bytes of text
+            "\"Expandido\"=hex(2):25,00,41,00,25,00,00,00\n"
+            "\"TextoImpar\"=hex(1):41,00,42\n"
+            "\"Multi\"=hex(7):41,00,00,00,00,00\n");
+    enum class Leitor { Texto, Inteiro, Logico, Real, Moeda };
+    struct Caso {
+        const char* nome;
+        Leitor leitor;
+        const char* resultado; // the error, or the value read
+    };
+    const Caso casos[] = {
+        {"Segmento", Leitor::Inteiro, "Invalid data type for 'Segmento'"},
+        {"Segmento", Leitor::Logico, "Invalid data type for 'Segmento'"},
+        {"Longo", Leitor::Inteiro, "Failed to get data for 'Longo'"},
+        {"Longo", Leitor::Real, "Failed to get data for 'Longo'"},
+        {"Bin4", Leitor::Inteiro, "Invalid data type for 'Bin4'"},
+        {"Bin5", Leitor::Logico, "Failed to get data for 'Bin5'"},
+        {"DwordCurto", Leitor::Inteiro, "Invalid data type for 'DwordCurto'"},
+        {"Bin7", Leitor::Real, "Invalid data type for 'Bin7'"},
+        {"Bin7", Leitor::Moeda, "Invalid data type for 'Bin7'"},
+        {"Bin9", Leitor::Real, "Failed to get data for 'Bin9'"},
+        {"Bin9", Leitor::Moeda, "Failed to get data for 'Bin9'"},
+        {"Bin8", Leitor::Inteiro, "Failed to get data for 'Bin8'"},
+        {"Bin8", Leitor::Real, "1"},
+        {"Bin8", Leitor::Texto, "Invalid data type for 'Bin8'"},
+        {"Dword", Leitor::Real, "Invalid data type for 'Dword'"},
+        {"Dword", Leitor::Moeda, "Invalid data type for 'Dword'"},
+        {"Dword", Leitor::Texto, "Invalid data type for 'Dword'"},
+        {"Texto3", Leitor::Moeda, "Invalid data type for 'Texto3'"},
+        {"Texto4", Leitor::Moeda, "Failed to get data for 'Texto4'"},
+        {"Multi", Leitor::Texto, "Invalid data type for 'Multi'"},
+        {"BinVazio", Leitor::Texto, ""}, // no data reads as empty, whatever the type
+        {"BinVazio", Leitor::Inteiro, "Invalid data type for 'BinVazio'"},
+        {"Expandido", Leitor::Texto, "%A%"}, // not expanded
+        {"TextoImpar", Leitor::Texto, "A"},
+        {"Ausente", Leitor::Texto, ""},
+        {"Ausente", Leitor::Inteiro, "Failed to get data for 'Ausente'"},
+        {"Ausente", Leitor::Logico, "Failed to get data for 'Ausente'"},
+        {"Ausente", Leitor::Real, "Failed to get data for 'Ausente'"},
+        {"Ausente", Leitor::Moeda, "Failed to get data for 'Ausente'"},
+        {"dword", Leitor::Inteiro, "1"}, // names ignore letter case
+    };
+    TRegistry reg(m_arquivo);
+    ASSERT_TRUE(reg.OpenKey(Chave, false));
+    for (const Caso& caso : casos) {
+        const QString nome = QString::fromUtf8(caso.nome);
+        SCOPED_TRACE(std::string(caso.nome) + " read as " + std::to_string(static_cast<int>(caso.leitor)));
+        QString obtido;
+        try {
+            switch (caso.leitor) {
+            case Leitor::Texto: obtido = reg.ReadString(nome); break;
+            case Leitor::Inteiro: obtido = QString::number(reg.ReadInteger(nome)); break;
+            case Leitor::Logico: obtido = reg.ReadBool(nome) ? QStringLiteral("true") : QStringLiteral("false"); break;
+            case Leitor::Real: obtido = QString::number(reg.ReadFloat(nome)); break;
+            case Leitor::Moeda: obtido = QString::number(reg.ReadCurrency(nome)); break;
+            }
+        } catch (const ERegistryException& e) {
+            obtido = e.Message();
+        }
+        EXPECT_EQ(obtido.toStdString(), caso.resultado);
+    }
+}
+
+TEST_F(Registro, PastaQueNaoPodeSerCriadaFalhaNaPrimeiraEscrita)
+{
+    // As root no permission bit stops a write, so the folder is made
+    // impossible instead: its parent is a regular file.
+    const QString arquivoComum = m_tmp.path() + QStringLiteral("/comum");
+    {
+        QFile f(arquivoComum);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    const QString caminho = arquivoComum + QStringLiteral("/Kestramor/Pravix.reg");
+    TRegistry reg(caminho);
+    EXPECT_FALSE(reg.OpenKey(Chave, false));
+    EXPECT_FALSE(reg.OpenKey(Chave, true));
+    EXPECT_EQ(reg.UltimoErro(), QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+    EXPECT_EQ(MensagemDe([&] { reg.WriteString(QStringLiteral("Servidor"), QStringLiteral("SERVIDOR")); }),
+              QStringLiteral("Failed to set data for 'Servidor'"));
+    EXPECT_EQ(MensagemDe([&] { reg.WriteInteger(QStringLiteral("Segmento"), 2); }),
+              QStringLiteral("Failed to set data for 'Segmento'"));
+    EXPECT_EQ(MensagemDe([&] { reg.Liberar(); }), QStringLiteral("<no exception>"));
+    QFile f(arquivoComum);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("x"));
+}
+
+// An open key whose folder is gone by the time of the flush: the error
+// names the file and the system's reason; the destructor stays silent.
+TEST_F(Registro, FalhaAoDescarregarInformaArquivoERazao)
+{
+    Escreve(Cabecalho + Secao);
+    const QString destino = QFileInfo(m_arquivo).canonicalFilePath();
+    {
+        TRegistry reg(m_arquivo);
+        ASSERT_TRUE(reg.OpenKey(Chave, false));
+        reg.WriteString(QStringLiteral("Servidor"), QStringLiteral("x"));
+        ASSERT_TRUE(QDir(m_pasta).removeRecursively());
+        QFile bloqueio(m_pasta);
+        ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+        bloqueio.close();
+        const QString mensagem = MensagemDe([&] { reg.Liberar(); });
+        EXPECT_TRUE(mensagem.contains(destino)) << mensagem.toStdString();
+        EXPECT_TRUE(mensagem.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR)))) << mensagem.toStdString();
+    } // the destructor does nothing more, and above all does not throw
+}
+
+// A file that does not parse is reported with its line and never written
+// over for the rest of the run.
+TEST_F(Registro, ArquivoDanificadoFicaIntactoEEmQuarentena)
+{
+    const QByteArray danificado = Cabecalho + Secao + "\"A\"=\"x\"\n\"B\"=dword:zz\n";
+    Escreve(danificado);
+    const QString destino = QFileInfo(m_arquivo).canonicalFilePath();
+
+    TRegistry reg(m_arquivo);
+    const QString mensagem = MensagemDe([&] { reg.OpenKey(Chave, false); });
+    EXPECT_TRUE(mensagem.contains(destino)) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("line 5"))) << mensagem.toStdString();
+
+    EXPECT_EQ(MensagemDe([&] { reg.OpenKey(Chave, true); }), mensagem);
+    EXPECT_EQ(MensagemDe([&] { reg.WriteString(QStringLiteral("Servidor"), QStringLiteral("x")); }),
+              QStringLiteral("Failed to set data for 'Servidor'"));
+    TRegistry outro(m_arquivo);
+    EXPECT_EQ(MensagemDe([&] { outro.OpenKey(Chave, true); }), mensagem);
+
+    // Even once mended by hand, this run keeps off it: what it loaded at
+    // start did not come from that file.
+    Escreve(Cabecalho + Secao);
+    EXPECT_EQ(MensagemDe([&] { outro.OpenKey(Chave, true); }), mensagem);
+    Escreve(danificado);
+    EXPECT_EQ(MensagemDe([&] { reg.Liberar(); }), QStringLiteral("<no exception>"));
+    EXPECT_EQ(Le(), danificado);
+
+    TRegistry::EsquecerArquivosInvalidos();
+    Escreve(Cabecalho + Secao);
+    TRegistry depois(m_arquivo);
+    EXPECT_TRUE(depois.OpenKey(Chave, false));
+}
+
+// Another program damages the file between this one's open and its save:
+// the save re-reads under the lock, refuses and leaves the file as it is.
+TEST_F(Registro, DanoEncontradoAoSalvarNaoESobrescrito)
+{
+    Escreve(Cabecalho + Secao + "\"A\"=\"x\"\n");
+    TRegistry reg(m_arquivo);
+    ASSERT_TRUE(reg.OpenKey(Chave, false));
+    reg.WriteString(QStringLiteral("A"), QStringLiteral("y"));
+    const QByteArray danificado = Cabecalho + Secao + "\"A\"=\"x\n";
+    Escreve(danificado);
+    const QString mensagem = MensagemDe([&] { reg.CloseKey(); });
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("line 4"))) << mensagem.toStdString();
+    EXPECT_EQ(Le(), danificado);
+    EXPECT_EQ(MensagemDe([&] { reg.OpenKey(Chave, false); }), mensagem);
+    EXPECT_EQ(Entradas(), QStringList({QStringLiteral("Pravix.reg"), QStringLiteral("Pravix.reg.lock")}));
+}
+
+TEST_F(Registro, ArquivoIlegivelNaoETomadoPorChaveAusente)
+{
+    ASSERT_TRUE(QDir().mkpath(m_arquivo)); // a folder where the file should be
+    TRegistry reg(m_arquivo);
+    const QString mensagem = MensagemDe([&] { reg.OpenKey(Chave, true); });
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("cannot be read"))) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << mensagem.toStdString();
+    EXPECT_TRUE(QFileInfo(m_arquivo).isDir());
+}
+
+TEST_F(Registro, SubstituicaoAtomicaSemSobrasEComModosPrivados)
+{
+    const QString raiz = m_tmp.path() + QStringLiteral("/nova");
+    const QString arquivo = raiz + QStringLiteral("/config/Kestramor/Pravix.reg");
+    {
+        TRegistry reg(arquivo);
+        ASSERT_TRUE(reg.OpenKey(Chave, true));
+        reg.WriteString(QStringLiteral("CNH"), QStringLiteral("segredo"));
+    }
+    EXPECT_EQ(Modo(raiz), 0700u);
+    EXPECT_EQ(Modo(raiz + QStringLiteral("/config")), 0700u);
+    EXPECT_EQ(Modo(raiz + QStringLiteral("/config/Kestramor")), 0700u);
+    EXPECT_EQ(Modo(arquivo), 0600u);
+
+    m_pasta = raiz + QStringLiteral("/config/Kestramor");
+    m_arquivo = arquivo;
+    EXPECT_EQ(Entradas(), QStringList({QStringLiteral("Pravix.reg"), QStringLiteral("Pravix.reg.lock")}));
+
+    // A later save replaces the file (a new inode, never a rewrite in
+    // place) and keeps the permissions its owner chose.
+    ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), 0640), 0);
+    const ino_t antes = Inode(arquivo);
+    {
+        TRegistry reg(arquivo);
+        ASSERT_TRUE(reg.OpenKey(Chave, false));
+        reg.WriteInteger(QStringLiteral("Segmento"), 1);
+        reg.Liberar();
+    }
+    EXPECT_NE(Inode(arquivo), antes);
+    EXPECT_EQ(Modo(arquivo), 0640u);
+    EXPECT_EQ(Entradas(), QStringList({QStringLiteral("Pravix.reg"), QStringLiteral("Pravix.reg.lock")}));
+    EXPECT_EQ(Le(), Cabecalho + Secao + "\"CNH\"=\"segredo\"\n\"Segmento\"=dword:00000001\n\n");
+}
+
+TEST_F(Registro, ArquivoAtrasDeLinkSimbolicoContinuaNoAlvo)
+{
+    const QString alvoPasta = m_tmp.path() + QStringLiteral("/dotfiles");
+    ASSERT_TRUE(QDir().mkpath(alvoPasta));
+    ASSERT_TRUE(QDir().mkpath(m_pasta));
+    const QString alvo = alvoPasta + QStringLiteral("/Pravix.reg");
+    {
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Cabecalho + Secao);
+    }
+    ASSERT_TRUE(QFile::link(alvo, m_arquivo));
+    {
+        TRegistry reg(m_arquivo);
+        ASSERT_TRUE(reg.OpenKey(Chave, false));
+        reg.WriteString(QStringLiteral("A"), QStringLiteral("b"));
+    }
+    EXPECT_TRUE(QFileInfo(m_arquivo).isSymLink());
+    EXPECT_EQ(Le(), Cabecalho + Secao + "\"A\"=\"b\"\n\n");
+}
+
+// Writes stay pending until the key is closed, and reach the file when the
+// accessor goes in any outcome: what was written before a failure stays.
+TEST_F(Registro, EscritasAntesDeUmaFalhaChegamAoArquivo)
+{
+    try {
+        TRegistry reg(m_arquivo);
+        ASSERT_TRUE(reg.OpenKey(Chave, true));
+        reg.WriteString(QStringLiteral("Servidor"), QStringLiteral("SERVIDOR"));
+        reg.WriteString(QStringLiteral("DbPorta"), QStringLiteral("3050"));
+        EXPECT_FALSE(QFile::exists(m_arquivo));
+        reg.WriteString(QStringLiteral("Nome\nQuebrado"), QStringLiteral("x")); // the file cannot carry it
+        ADD_FAILURE() << "a name with a line break was accepted";
+    } catch (const ERegistryException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Failed to set data for 'Nome\nQuebrado'"));
+    }
+    EXPECT_EQ(Le(), Cabecalho + Secao + "\"Servidor\"=\"SERVIDOR\"\n\"DbPorta\"=\"3050\"\n\n");
+}
+
+TEST_F(Registro, DoisAcessoresNoMesmoProcessoNaoPerdemNada)
+{
+    Escreve(Cabecalho + Secao + "\"Comum\"=\"0\"\n");
+    TRegistry a(m_arquivo);
+    TRegistry b(m_arquivo);
+    ASSERT_TRUE(a.OpenKey(Chave, false));
+    ASSERT_TRUE(b.OpenKey(Chave, true));
+    a.WriteString(QStringLiteral("DeA"), QStringLiteral("a"));
+    b.WriteString(QStringLiteral("DeB"), QStringLiteral("b"));
+    a.WriteString(QStringLiteral("Comum"), QStringLiteral("a"));
+    a.CloseKey();
+    b.CloseKey();
+    EXPECT_EQ(Le(), Cabecalho + Secao + "\"Comum\"=\"a\"\n\"DeA\"=\"a\"\n\"DeB\"=\"b\"\n\n");
+}
+
+// Two programs saving over and over at the same time: every value of both
+// is in the file at the end.
+TEST_F(Registro, DoisProcessosSalvandoAoMesmoTempo)
+{
+    Escreve(Cabecalho + Secao);
+    constexpr int Rodadas = 40;
+    int barreira[2];
+    ASSERT_EQ(::pipe(barreira), 0);
+    pid_t filhos[2];
+    for (int k = 0; k < 2; ++k) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(barreira[1]);
+            char c;
+            if (::read(barreira[0], &c, 1) != 0) // both start when the pipe closes
+                ::_exit(4);
+            int codigo = 0;
+            try {
+                for (int i = 0; i < Rodadas && codigo == 0; ++i) {
+                    TRegistry reg(m_arquivo);
+                    if (!reg.OpenKey(Chave, true)) {
+                        codigo = 2;
+                        break;
+                    }
+                    reg.WriteInteger(QStringLiteral("P%1_%2").arg(k).arg(i), k * 1000 + i);
+                    reg.WriteString(QStringLiteral("Ultimo%1").arg(k), QString::number(i));
+                    reg.Liberar();
+                }
+            } catch (...) {
+                codigo = 3;
+            }
+            ::_exit(codigo);
+        }
+        filhos[k] = pid;
+    }
+    ::close(barreira[0]);
+    ::close(barreira[1]);
+    for (const pid_t filho : filhos) {
+        int estado = 0;
+        ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+        ASSERT_TRUE(WIFEXITED(estado));
+        EXPECT_EQ(WEXITSTATUS(estado), 0);
+    }
+    TRegistry reg(m_arquivo);
+    ASSERT_TRUE(reg.OpenKey(Chave, false));
+    for (int k = 0; k < 2; ++k) {
+        for (int i = 0; i < Rodadas; ++i) {
+            const QString nome = QStringLiteral("P%1_%2").arg(k).arg(i);
+            ASSERT_TRUE(reg.ValueExists(nome)) << nome.toStdString();
+            EXPECT_EQ(reg.ReadInteger(nome), k * 1000 + i);
+        }
+        EXPECT_EQ(reg.ReadString(QStringLiteral("Ultimo%1").arg(k)), QString::number(Rodadas - 1));
+    }
+    EXPECT_EQ(Entradas(), QStringList({QStringLiteral("Pravix.reg"), QStringLiteral("Pravix.reg.lock")}));
+}
+
+// The save waits for another program that holds the lock, then puts its
+// values on top of what that program left.
+TEST_F(Registro, SalvarEsperaATravaDeOutroPrograma)
+{
+    Escreve(Cabecalho + Secao);
+    const QString trava = QFileInfo(m_arquivo).canonicalFilePath() + QStringLiteral(".lock");
+    const int fd = ::open(QFile::encodeName(trava).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    std::atomic<bool> terminou{false};
+    QString erro;
+    std::thread salvador([&] {
+        try {
+            TRegistry reg(m_arquivo);
+            if (reg.OpenKey(Chave, false)) {
+                reg.WriteString(QStringLiteral("DoSalvador"), QStringLiteral("s"));
+                reg.CloseKey();
+            }
+        } catch (const Exception& e) {
+            erro = e.Message();
+        }
+        terminou = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(terminou.load());
+    // Meanwhile the holder of the lock saves a value of its own.
+    Escreve(Cabecalho + Secao + "\"DoOutro\"=\"o\"\n");
+    ::close(fd);
+    salvador.join();
+    EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+    EXPECT_EQ(Le(), Cabecalho + Secao + "\"DoOutro\"=\"o\"\n\"DoSalvador\"=\"s\"\n\n");
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Test doubles of the dialogs and surroundings seams: they record what the
+// program showed or asked for and answer as the test says, instantly.
+
+#include "Ambiente.h"
+#include "Dialogos.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+struct CaixaMostrada {
+    enum Tipo { Caixa, Mensagem, Erro, Arquivo, Pasta } tipo;
+    QString texto;
+    QString legenda;
+    unsigned flags = 0;
+    QPointer<QWidget> dono;
+    bool donoHabilitado = true; // the owner's state while the box was open
+    QStringList filtros;
+    QString pastaInicial;
+};
+
+class DialogosRoteiro final : public IDialogos {
+public:
+    DialogosRoteiro() { DefineDialogos(this); }
+    ~DialogosRoteiro() override { DefineDialogos(nullptr); }
+
+    int MessageBox(QWidget* dono, const QString& texto, const QString& legenda, unsigned flags) override;
+    void ShowMessage(const QString& texto) override;
+    void ReportaErro(const QString& texto) override;
+    QString SelecionaArquivo(QWidget* dono, const QString& titulo, const QStringList& filtros,
+                             const QString& pastaInicial) override;
+    QString SelecionaPasta(QWidget* dono, const QString& titulo, const QString& pastaInicial) override;
+
+    // Answers given in turn; a yes/no box without one answers No, an OK box OK,
+    // a picker without one is cancelled.
+    std::deque<int> respostas;
+    std::deque<QString> escolhas;
+    // Runs while a box is open (after it was recorded), as a user would act.
+    std::function<void(const CaixaMostrada&)> aoMostrar;
+
+    std::vector<CaixaMostrada> mostradas;
+    QStringList Textos() const;
+    QStringList Erros() const;
+
+private:
+    void Registra(CaixaMostrada caixa);
+};
+
+class AmbienteRoteiro final : public IAmbiente {
+public:
+    AmbienteRoteiro() { DefineAmbiente(this); }
+    ~AmbienteRoteiro() override { DefineAmbiente(nullptr); }
+
+    void Espera(int milissegundos) override { esperas.push_back(milissegundos); }
+    QDate Hoje() override { return hoje; }
+    void DefineCursor(Cursor cursor) override { cursores.push_back(cursor); }
+    void ProcessaMensagens() override { ++mensagensProcessadas; }
+    void Termina() override { terminoPedido = true; }
+    bool TerminoPedido() const override { return terminoPedido; }
+
+    QDate hoje{2026, 12, 12};
+    std::vector<int> esperas;
+    std::vector<Cursor> cursores;
+    int mensagensProcessadas = 0;
+    bool terminoPedido = false;
+};
