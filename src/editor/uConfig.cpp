@@ -190,10 +190,15 @@ void TfrmPrincipal::LigaEventos()
     ui->lblFormCaption->installEventFilter(this);
 
     LigaRegras();
+    LigaFiltros();
 }
 
 bool TfrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
 {
+    bool tomado = false;
+    ProtegeEvento([&] { tomado = FiltraEdicao(objeto, evento); });
+    if (tomado)
+        return true;
     if (evento->type() == QEvent::MouseButtonPress
         && (objeto == ui->pnlFormCaprion || objeto == ui->lblFormCaption)) {
         const auto* mouse = static_cast<QMouseEvent*>(evento);

@@ -62,6 +62,8 @@ private:
     void FormDestroy(QObject* Sender);
     void LigaEventos();
     void LigaRegras();
+    void LigaFiltros();
+    bool FiltraEdicao(QObject* objeto, QEvent* evento);
 
     // Settings load and first-run set.
     void CarregaConfiguracoes(TRegistry& registro);
@@ -77,6 +79,16 @@ private:
     void btnMinimizarClick(QObject* Sender);
     void btnCloseClick(QObject* Sender);
     void scButton1Click(QObject* Sender);
+
+    // Input filters and pickers.
+    void Gerente_ComissaoKeyPress(QObject* Sender, QChar& Key);
+    void EdVencdaCliPadraoKeyPress(QObject* Sender, QChar& Key);
+    void COPIAS_ORCAMENTOKeyPress(QObject* Sender, QChar& Key);
+    void EdVencdaCliPadraoExit(QObject* Sender);
+    void EdTranfFornPadraoExit(QObject* Sender);
+    void EdTranfCliePadraoExit(QObject* Sender);
+    void sbtnLogoMarcaClick(QObject* Sender);
+    void sbtnPathSalvarClick(QObject* Sender);
 
     // Rules bound to check boxes and radio groups.
     void NFCeClick(QObject* Sender);

@@ -75,5 +75,15 @@ QString DialogosQt::SelecionaArquivo(QWidget* dono, const QString& titulo, const
 
 QString DialogosQt::SelecionaPasta(QWidget* dono, const QString& titulo, const QString& pastaInicial)
 {
-    return QFileDialog::getExistingDirectory(dono, titulo, pastaInicial);
+    // The system's folder dialog only returns folders that exist; this one
+    // also takes a typed name of a folder still to be created.
+    QFileDialog dialogo(dono, titulo, pastaInicial);
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setOption(QFileDialog::ShowDirsOnly);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setLabelText(QFileDialog::Accept, QStringLiteral("Selecionar"));
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return dialogo.selectedFiles().constFirst();
 }

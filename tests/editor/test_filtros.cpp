@@ -1,0 +1,177 @@
+// Typing into the filtered edits, leaving the code edits, and the two pickers.
+
+#include "JanelaTeste.h"
+#include "ui_uConfig.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class Filtros : public JanelaTeste {
+protected:
+    void SetUp() override
+    {
+        JanelaTeste::SetUp();
+        CriaChaveVazia();
+        janela = CriaJanela();
+        janela->show();
+        janela->activateWindow();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        JanelaTeste::TearDown();
+    }
+
+    QLineEdit* Edit(const char* nome) { return Controle<QLineEdit>(*janela, nome); }
+
+    // Types `texto` key by key into a freshly focused, empty edit.
+    QString Digita(QLineEdit* edit, const QString& texto)
+    {
+        edit->clear();
+        edit->setFocus();
+        QTest::keyClicks(edit, texto);
+        return edit->text();
+    }
+
+    std::unique_ptr<TfrmPrincipal> janela;
+};
+
+TEST_F(Filtros, CaracteresAceitos)
+{
+    struct Caso {
+        const char* edit;
+        QString digitado;
+        QString fica;
+    };
+    const Caso casos[] = {
+        {"Gerente_Comissao", QStringLiteral("1*2,"), QStringLiteral("1*2,")},
+        {"Gerente_Comissao", QStringLiteral("a b-.9"), QStringLiteral("9")},
+        {"EdVencdaCliPadrao", QStringLiteral("12,3*"), QStringLiteral("12,3*")},
+        {"EdTranfFornPadrao", QStringLiteral("x-1.2 "), QStringLiteral("12")},
+        {"EdTranfCliePadrao", QStringLiteral("9Z9"), QStringLiteral("99")},
+        {"COPIAS_ORCAMENTO", QStringLiteral("1*,2a-. 3"), QStringLiteral("123")},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.edit << " <- " << caso.digitado.toStdString());
+        EXPECT_EQ(Digita(Edit(caso.edit), caso.digitado), caso.fica);
+    }
+}
+
+TEST_F(Filtros, BackspaceESetasPassam)
+{
+    QLineEdit* edit = Edit("COPIAS_ORCAMENTO");
+    Digita(edit, QStringLiteral("45"));
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), QStringLiteral("5"));
+}
+
+TEST_F(Filtros, EnterNasCopiasPassaAoProximoControle)
+{
+    QLineEdit* copias = Edit("COPIAS_ORCAMENTO");
+    Digita(copias, QStringLiteral("2"));
+    QTest::keyClick(copias, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(copias->text(), QStringLiteral("2"));
+    EXPECT_FALSE(copias->hasFocus());
+
+    QLineEdit* codigo = Edit("EdVencdaCliPadrao");
+    Digita(codigo, QStringLiteral("7"));
+    QTest::keyClick(codigo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(codigo->hasFocus());
+}
+
+TEST_F(Filtros, ZerosAEsquerdaAoSair)
+{
+    struct Caso {
+        const char* edit;
+        QString texto;
+        QString depois;
+    };
+    const Caso casos[] = {
+        {"EdVencdaCliPadrao", QStringLiteral("12"), QStringLiteral("000012")},
+        {"EdVencdaCliPadrao", QStringLiteral("1,2"), QStringLiteral("0001,2")},
+        {"EdTranfFornPadrao", QStringLiteral("*"), QStringLiteral("00000*")},
+        {"EdTranfCliePadrao", QString(), QString()},
+        {"EdTranfCliePadrao", QStringLiteral("123456"), QStringLiteral("123456")},
+        {"EdTranfFornPadrao", QStringLiteral(" 7"), QStringLiteral("0000 7")}, // loaded text: not trimmed
+    };
+    QLineEdit* outro = Edit("EdUser");
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.edit << " " << caso.texto.toStdString());
+        QLineEdit* edit = Edit(caso.edit);
+        edit->setText(caso.texto);
+        EXPECT_EQ(edit->text(), caso.texto); // nothing happens until the edit is left
+        edit->setFocus();
+        outro->setFocus();
+        EXPECT_EQ(edit->text(), caso.depois);
+    }
+    // The manager code is not padded.
+    QLineEdit* gerente = Edit("Gerente_Comissao");
+    gerente->setText(QStringLiteral("12"));
+    gerente->setFocus();
+    outro->setFocus();
+    EXPECT_EQ(gerente->text(), QStringLiteral("12"));
+}
+
+TEST_F(Filtros, SeletorDoLogoSempreNaPastaDoPrograma)
+{
+    auto& ui = *janela->ui;
+    ui.NFeGeral_LogoMarca->setText(QStringLiteral("/outro/lugar/logo.bmp"));
+    dialogos.escolhas = {QStringLiteral("/tmp/logo.jpg")};
+    QTest::mouseClick(ui.sbtnLogoMarca, Qt::LeftButton);
+    ASSERT_EQ(dialogos.mostradas.size(), 1u);
+    const auto& seletor = dialogos.mostradas[0];
+    EXPECT_EQ(seletor.tipo, CaixaMostrada::Arquivo);
+    EXPECT_EQ(seletor.legenda, QStringLiteral("Selecione o Logo"));
+    EXPECT_EQ(seletor.filtros, (QStringList{QStringLiteral("Arquivos BMP (*.bmp)"), QStringLiteral("Arquivos JPEG (*.jpg)"),
+                                            QStringLiteral("Todos os Arquivos (*.*)")}));
+    EXPECT_EQ(seletor.pastaInicial, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(ui.NFeGeral_LogoMarca->text(), QStringLiteral("/tmp/logo.jpg"));
+
+    // Cancelled: nothing changes.
+    QTest::mouseClick(ui.sbtnLogoMarca, Qt::LeftButton);
+    EXPECT_EQ(ui.NFeGeral_LogoMarca->text(), QStringLiteral("/tmp/logo.jpg"));
+}
+
+TEST_F(Filtros, SeletorDaPastaPerguntaAntesDeCriar)
+{
+    auto& ui = *janela->ui;
+    QTemporaryDir raiz;
+    const QString nova = raiz.path() + QStringLiteral("/a/b/c");
+
+    // Empty edit: starts in the program's folder. No, then yes.
+    dialogos.escolhas = {nova, nova};
+    dialogos.respostas = {Caixa::IDNO, Caixa::IDYES};
+    QTest::mouseClick(ui.sbtnPathSalvar, Qt::LeftButton);
+    ASSERT_EQ(dialogos.mostradas.size(), 4u);
+    EXPECT_EQ(dialogos.mostradas[0].tipo, CaixaMostrada::Pasta);
+    EXPECT_EQ(dialogos.mostradas[0].pastaInicial, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(dialogos.mostradas[1].flags, Caixa::MB_YESNO | Caixa::MB_ICONINFORMATION);
+    EXPECT_TRUE(dialogos.mostradas[1].texto.contains(nova));
+    EXPECT_EQ(dialogos.mostradas[2].tipo, CaixaMostrada::Pasta); // reopened after the no
+    EXPECT_TRUE(QDir(nova).exists());
+    EXPECT_EQ(ui.NFeGeral_PathSalvar->text(), nova);
+
+    // From the edit's folder; an existing folder is taken without asking.
+    dialogos.mostradas.clear();
+    dialogos.escolhas = {raiz.path()};
+    QTest::mouseClick(ui.sbtnPathSalvar, Qt::LeftButton);
+    ASSERT_EQ(dialogos.mostradas.size(), 1u);
+    EXPECT_EQ(dialogos.mostradas[0].pastaInicial, nova);
+    EXPECT_EQ(ui.NFeGeral_PathSalvar->text(), raiz.path());
+
+    // Cancelled: unchanged.
+    dialogos.mostradas.clear();
+    QTest::mouseClick(ui.sbtnPathSalvar, Qt::LeftButton);
+    EXPECT_EQ(ui.NFeGeral_PathSalvar->text(), raiz.path());
+}
+
+}
