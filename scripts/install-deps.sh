@@ -14,7 +14,7 @@ PACKAGES=(
   firebird3.0-server firebird-dev
   libcurl4-openssl-dev
   cups cups-client
-  xvfb xauth
+  xvfb xauth xdotool
   fonts-dejavu-core
 )
 

@@ -1,0 +1,88 @@
+// Creation of the main window over a full settings file (option lists,
+// load, rules), one full save (validation, 141 writes, atomic replace of
+// the file), and a load followed by a save.
+
+#include "Dialogos.h"
+#include "Registro.h"
+#include "uConfig.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+// No box is ever expected here; one that shows is answered at once.
+class DialogosSilenciosos final : public IDialogos {
+public:
+    int MessageBox(QWidget*, const QString&, const QString&, unsigned) override { return Caixa::IDOK; }
+    void ShowMessage(const QString&) override {}
+    void ReportaErro(const QString& texto) override { erros << texto; }
+    QString SelecionaArquivo(QWidget*, const QString&, const QStringList&, const QString&) override { return {}; }
+    QString SelecionaPasta(QWidget*, const QString&, const QString&) override { return {}; }
+    QStringList erros;
+};
+
+DialogosSilenciosos g_dialogos;
+
+// A store file holding every value, as a first start leaves it.
+void PreparaArquivoCheio()
+{
+    TfrmPrincipal janela;
+    janela.btnGravarClick(&janela);
+}
+
+void BM_CriaJanelaComArquivoCheio(benchmark::State& estado)
+{
+    PreparaArquivoCheio();
+    for (auto _ : estado) {
+        TfrmPrincipal janela;
+        benchmark::DoNotOptimize(&janela);
+    }
+    if (!g_dialogos.erros.isEmpty())
+        estado.SkipWithError(g_dialogos.erros.constFirst().toUtf8().constData());
+}
+BENCHMARK(BM_CriaJanelaComArquivoCheio)->Unit(benchmark::kMillisecond);
+
+void BM_GravacaoCompleta(benchmark::State& estado)
+{
+    PreparaArquivoCheio();
+    TfrmPrincipal janela;
+    for (auto _ : estado)
+        janela.btnGravarClick(&janela);
+    if (!g_dialogos.erros.isEmpty())
+        estado.SkipWithError(g_dialogos.erros.constFirst().toUtf8().constData());
+}
+BENCHMARK(BM_GravacaoCompleta)->Unit(benchmark::kMillisecond);
+
+void BM_CargaSeguidaDeGravacao(benchmark::State& estado)
+{
+    PreparaArquivoCheio();
+    for (auto _ : estado) {
+        TfrmPrincipal janela;
+        janela.btnGravarClick(&janela);
+    }
+    if (!g_dialogos.erros.isEmpty())
+        estado.SkipWithError(g_dialogos.erros.constFirst().toUtf8().constData());
+}
+BENCHMARK(BM_CargaSeguidaDeGravacao)->Unit(benchmark::kMillisecond);
+
+}
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QTemporaryDir casa;
+    setenv("XDG_CONFIG_HOME", casa.path().toLocal8Bit().constData(), 1);
+    setenv("CUPS_SERVER", (casa.path() + QStringLiteral("/no-cups.sock")).toLocal8Bit().constData(), 1);
+    QApplication aplicacao(argc, argv);
+    DefineDialogos(&g_dialogos);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DefineDialogos(nullptr);
+    return 0;
+}
