@@ -127,6 +127,19 @@ void AplicaNoControle(QWidget* controle, const Valor& valor)
     }
 }
 
+void GravaValorPrimeiraExecucao(TRegistry& registro, const Configuracao& linha)
+{
+    const QString nome = linha.nome.toString();
+    const ValorConfig& valor = linha.primeiraExecucao;
+    switch (linha.tipo) {
+    case TipoConfig::Texto: registro.WriteString(nome, std::get<QStringView>(valor).toString()); break;
+    case TipoConfig::Inteiro: registro.WriteInteger(nome, std::get<qint32>(valor)); break;
+    case TipoConfig::Logico: registro.WriteBool(nome, std::get<bool>(valor)); break;
+    case TipoConfig::Real: registro.WriteFloat(nome, std::get<double>(valor)); break;
+    case TipoConfig::Moeda: registro.WriteCurrency(nome, std::get<Moeda>(valor).dezMilesimos); break;
+    }
+}
+
 }
 
 void TfrmPrincipal::CarregaConfiguracoes(TRegistry& registro)
@@ -216,18 +229,16 @@ void TfrmPrincipal::GravaPrimeiraExecucao(TRegistry& registro)
     ui->rgSegmento->setItemIndex(2);
     ui->rgLocalizacao->setItemIndex(1);
 
-    // When the key cannot be created, the first write reports it.
-    registro.OpenKey(ChaveProduto.toString(), true);
-    for (const Configuracao* linha : ConfiguracoesPrimeiraExecucao()) {
-        const QString nome = linha->nome.toString();
-        const ValorConfig& valor = linha->primeiraExecucao;
-        switch (linha->tipo) {
-        case TipoConfig::Texto: registro.WriteString(nome, std::get<QStringView>(valor).toString()); break;
-        case TipoConfig::Inteiro: registro.WriteInteger(nome, std::get<qint32>(valor)); break;
-        case TipoConfig::Logico: registro.WriteBool(nome, std::get<bool>(valor)); break;
-        case TipoConfig::Real: registro.WriteFloat(nome, std::get<double>(valor)); break;
-        case TipoConfig::Moeda: registro.WriteCurrency(nome, std::get<Moeda>(valor).dezMilesimos); break;
-        }
+    // When the key cannot be created, the first write reports it; the
+    // report then also says which file and why, so the user can act on it.
+    const bool aberta = registro.OpenKey(ChaveProduto.toString(), true);
+    try {
+        for (const Configuracao* linha : ConfiguracoesPrimeiraExecucao())
+            GravaValorPrimeiraExecucao(registro, *linha);
+    } catch (const ERegistryException& e) {
+        if (aberta)
+            throw;
+        throw ERegistryException(QStringLiteral("%1\n%2: %3").arg(e.Message(), registro.CaminhoArquivo(), registro.UltimoErro()));
     }
     registro.CloseKey();
 }

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -415,6 +416,48 @@ TEST_F(Carga, ArquivoIlegivelEReportadoENaoESobrescrito)
     EXPECT_EQ(dialogos.Erros().size(), 1);
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     EXPECT_EQ(arquivo.readAll(), quebrado);
+}
+
+}
+
+namespace {
+
+// Points the settings folder somewhere that cannot be created (below a
+// regular file), for the life of the object.
+class PastaImpossivel {
+public:
+    PastaImpossivel()
+    {
+        QFile arquivo(m_raiz.path() + QStringLiteral("/arquivo"));
+        arquivo.open(QIODevice::WriteOnly);
+        m_antiga = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", (m_raiz.path() + QStringLiteral("/arquivo/config")).toLocal8Bit());
+    }
+    ~PastaImpossivel() { qputenv("XDG_CONFIG_HOME", m_antiga); }
+
+private:
+    QTemporaryDir m_raiz;
+    QByteArray m_antiga;
+};
+
+TEST_F(Carga, PastaSemPermissaoDeGravarEReportadaComClareza)
+{
+    PastaImpossivel pasta;
+    auto janela = CriaJanela();
+    ASSERT_EQ(dialogos.Erros().size(), 1);
+    const QString erro = dialogos.Erros().front();
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Failed to set data for 'Servidor'\n"))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(CaminhoArquivoRegistro())) << erro.toStdString();
+    // The start went on with the five first-run controls set.
+    EXPECT_EQ(janela->ui->edServidor->text(), QStringLiteral("Servidor"));
+    EXPECT_EQ(janela->ui->rgSegmento->itemIndex(), 2);
+
+    // A save that cannot open the store says so instead of doing nothing.
+    dialogos.mostradas.clear();
+    janela->ui->btnGravar->click();
+    ASSERT_EQ(dialogos.Erros().size(), 1);
+    EXPECT_TRUE(dialogos.Erros().front().contains(CaminhoArquivoRegistro()));
+    EXPECT_TRUE(dialogos.Textos().isEmpty());
 }
 
 }
