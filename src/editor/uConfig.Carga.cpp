@@ -152,9 +152,7 @@ void TfrmPrincipal::CarregaConfiguracoes(TRegistry& registro)
 void TfrmPrincipal::CarregaLinha(TRegistry& registro, const Configuracao& linha)
 {
     const QString nome = linha.nome.toString();
-    auto* controle = findChild<QWidget*>(linha.controle.toString());
-    if (!controle)
-        throw Exception(QStringLiteral("Controle não encontrado: %1").arg(linha.controle.toString()));
+    QWidget* controle = ControleDaLinha(linha);
 
     switch (linha.tratamento) {
     case Tratamento::Senha: {

@@ -17,7 +17,6 @@
 #include <QSpinBox>
 
 #include <cmath>
-#include <exception>
 
 namespace {
 
@@ -109,27 +108,19 @@ void TfrmPrincipal::btnGravarClick(QObject* Sender)
 
     TRegistry registro;
     bool gravado = false;
-    std::exception_ptr erro;
-    try {
-        if (!registro.OpenKey(ChaveProduto.toString(), true))
-            // Saying nothing here would lose the user's changes unnoticed.
-            throw ERegistryException(QStringLiteral("Não foi possível abrir ou criar as configurações em \"%1\": %2")
-                                         .arg(registro.CaminhoArquivo(), registro.UltimoErro()));
-        for (const Configuracao* linha : ConfiguracoesGravacao())
-            GravaLinha(registro, *linha);
-        registro.CloseKey();
-        gravado = true;
-    } catch (...) {
-        erro = std::current_exception();
-    }
-    try {
-        registro.Liberar();
-    } catch (...) {
-        if (!erro)
-            erro = std::current_exception();
-    }
-    if (erro)
-        std::rethrow_exception(erro);
+    UsaRegistro(
+        registro,
+        [&] {
+            if (!registro.OpenKey(ChaveProduto.toString(), true))
+                // Saying nothing here would lose the user's changes unnoticed.
+                throw ERegistryException(QStringLiteral("Não foi possível abrir ou criar as configurações em \"%1\": %2")
+                                             .arg(registro.CaminhoArquivo(), registro.UltimoErro()));
+            for (const Configuracao* linha : ConfiguracoesGravacao())
+                GravaLinha(registro, *linha);
+            registro.CloseKey();
+            gravado = true;
+        },
+        [] {});
 
     if (gravado && Sender == ui->btnGravar)
         Dialogos().MessageBox(this, QStringLiteral("Os dados foram gravados com sucesso!"), QStringLiteral("informação"),
@@ -139,9 +130,7 @@ void TfrmPrincipal::btnGravarClick(QObject* Sender)
 void TfrmPrincipal::GravaLinha(TRegistry& registro, const Configuracao& linha)
 {
     const QString nome = linha.nome.toString();
-    auto* controle = findChild<QWidget*>(linha.controle.toString());
-    if (!controle)
-        throw Exception(QStringLiteral("Controle não encontrado: %1").arg(linha.controle.toString()));
+    QWidget* controle = ControleDaLinha(linha);
 
     switch (linha.tratamento) {
     case Tratamento::Senha: {

@@ -19,7 +19,6 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include <exception>
 
 TfrmPrincipal* frmPrincipal = nullptr;
 QDate DataDoSistema;
@@ -111,28 +110,21 @@ void TfrmPrincipal::FormCreate(QObject*)
 
     // The settings load, or the first-run set. Whatever happens in it, the
     // store is released and the fiscal-mode and TEF rules run.
-    std::exception_ptr erro;
     TRegistry registro;
-    try {
-        if (registro.OpenKey(ChaveProduto.toString(), false)) {
-            CarregaConfiguracoes(registro);
-            registro.CloseKey();
-        } else {
-            GravaPrimeiraExecucao(registro);
-        }
-    } catch (...) {
-        erro = std::current_exception();
-    }
-    try {
-        registro.Liberar();
-    } catch (...) {
-        if (!erro)
-            erro = std::current_exception();
-    }
-    AtualizaModoFiscal();
-    AtualizaTEF();
-    if (erro)
-        std::rethrow_exception(erro);
+    UsaRegistro(
+        registro,
+        [&] {
+            if (registro.OpenKey(ChaveProduto.toString(), false)) {
+                CarregaConfiguracoes(registro);
+                registro.CloseKey();
+            } else {
+                GravaPrimeiraExecucao(registro);
+            }
+        },
+        [this] {
+            AtualizaModoFiscal();
+            AtualizaTEF();
+        });
 }
 
 void TfrmPrincipal::ConfiguraOpcoes()
@@ -284,4 +276,12 @@ void TfrmPrincipal::FormDestroy(QObject*)
 QString TfrmPrincipal::EmbaralhaTexto(const QString& texto, quint16 chave)
 {
     return ::EmbaralhaTexto(texto, chave);
+}
+
+QWidget* TfrmPrincipal::ControleDaLinha(const Configuracao& linha)
+{
+    auto* controle = findChild<QWidget*>(linha.controle.toString());
+    if (!controle)
+        throw Exception(QStringLiteral("Controle não encontrado: %1").arg(linha.controle.toString()));
+    return controle;
 }

@@ -65,6 +65,9 @@ private:
     void LigaFiltros();
     bool FiltraEdicao(QObject* objeto, QEvent* evento);
 
+    // The control that holds a row of the settings table.
+    QWidget* ControleDaLinha(const Configuracao& linha);
+
     // Settings load and first-run set.
     void CarregaConfiguracoes(TRegistry& registro);
     void CarregaLinha(TRegistry& registro, const Configuracao& linha);
