@@ -102,6 +102,13 @@ protected:
         return {};
     }
 
+    // What the program wrote to its error output, for a failure's message.
+    std::string Saida()
+    {
+        programa.waitForReadyRead(500);
+        return programa.readAllStandardError().toStdString();
+    }
+
     QString binario;
     QString display;
     QTemporaryDir casa;
@@ -116,7 +123,7 @@ TEST_F(Programa, PrimeiraPartidaGravaTudo)
     ASSERT_TRUE(programa.waitForStarted(5000));
 
     const QString senha = EsperaJanela(QStringLiteral("Senha de acesso"));
-    ASSERT_FALSE(senha.isEmpty()) << programa.readAllStandardError().toStdString();
+    ASSERT_FALSE(senha.isEmpty()) << Saida();
     // Before the password is answered the first-run set is already there.
     const QString arquivo = casa.path() + QStringLiteral("/config/Kestramor/Pravix.reg");
     EXPECT_TRUE(QFile::exists(arquivo));
@@ -126,7 +133,7 @@ TEST_F(Programa, PrimeiraPartidaGravaTudo)
     Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
 
     // The main window shows once the silent save is done.
-    ASSERT_FALSE(EsperaJanela(QStringLiteral("Pravix Config ")).isEmpty()) << programa.readAllStandardError().toStdString();
+    ASSERT_FALSE(EsperaJanela(QStringLiteral("Pravix Config ")).isEmpty()) << Saida();
 
     TRegistry registro(arquivo);
     ASSERT_TRUE(registro.OpenKey(ChaveProduto.toString(), false));
