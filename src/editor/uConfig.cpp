@@ -213,6 +213,9 @@ void TfrmPrincipal::Mostra()
         // After a cancelled password the run ends without the window being used.
         if (Ambiente().TerminoPedido())
             return;
+        // Centred on the primary display, as designed.
+        const QSize tela = TamanhoTelaPrincipal();
+        move((tela.width() - width()) / 2, (tela.height() - height()) / 2);
     }
     show();
 }

@@ -201,6 +201,8 @@ TEST_F(JanelaPrincipal, SenhaAceitaMostraAJanelaNoBancoDeDados)
     janela->Mostra();
     EXPECT_FALSE(ambiente.terminoPedido);
     EXPECT_TRUE(janela->isVisible());
+    const QSize tela = TamanhoTelaPrincipal();
+    EXPECT_EQ(janela->pos(), PosicaoNaTela(QRect(QPoint((tela.width() - 1009) / 2, (tela.height() - 530) / 2), QSize(1009, 530)), tela));
     EXPECT_EQ(janela->ui->Notebook1->currentIndex(), 0);
     EXPECT_TRUE(dialogos.mostradas.empty());
 }
