@@ -11,23 +11,8 @@
 
 namespace {
 
-class Filtros : public JanelaTeste {
+class Filtros : public JanelaAberta {
 protected:
-    void SetUp() override
-    {
-        JanelaTeste::SetUp();
-        CriaChaveVazia();
-        janela = CriaJanela();
-        janela->show();
-        janela->activateWindow();
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        janela.reset();
-        JanelaTeste::TearDown();
-    }
-
     QLineEdit* Edit(const char* nome) { return Controle<QLineEdit>(*janela, nome); }
 
     // Types `texto` key by key into a freshly focused, empty edit.
@@ -39,7 +24,6 @@ protected:
         return edit->text();
     }
 
-    std::unique_ptr<TfrmPrincipal> janela;
 };
 
 TEST_F(Filtros, CaracteresAceitos)

@@ -13,29 +13,14 @@
 
 namespace {
 
-class Regras : public JanelaTeste {
+class Regras : public JanelaAberta {
 protected:
-    void SetUp() override
-    {
-        JanelaTeste::SetUp();
-        CriaChaveVazia();
-        janela = CriaJanela();
-        janela->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        janela.reset();
-        JanelaTeste::TearDown();
-    }
-
     void Clica(QAbstractButton* caixa) { QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(5, caixa->height() / 2)); }
     void Escolhe(TRadioGroup* grupo, int opcao) { Clica(grupo->botao(opcao)); }
     static QColor Fundo(QWidget* w) { return w->palette().color(QPalette::Base); }
     static QColor FaceBotao() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
     bool Oculto(QWidget* w) { return w->isHidden(); }
 
-    std::unique_ptr<TfrmPrincipal> janela;
 };
 
 TEST_F(Regras, ModoFiscalExclusivoComPaginas)

@@ -3,6 +3,7 @@
 #include "TabelaConfiguracoes.h"
 #include "ufrmSenha.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,4 +46,20 @@ std::unique_ptr<TRegistry> JanelaTeste::AbreChave()
     auto registro = std::make_unique<TRegistry>();
     EXPECT_TRUE(registro->OpenKey(ChaveProduto.toString(), false));
     return registro;
+}
+
+void JanelaAberta::SetUp()
+{
+    JanelaTeste::SetUp();
+    CriaChaveVazia();
+    janela = CriaJanela();
+    janela->show();
+    janela->activateWindow();
+    QApplication::processEvents();
+}
+
+void JanelaAberta::TearDown()
+{
+    janela.reset();
+    JanelaTeste::TearDown();
 }

@@ -44,3 +44,13 @@ protected:
 private:
     std::unique_ptr<DescobertaDispositivosInstalada> m_descobertaInstalada;
 };
+
+// A window on the screen over an existing key with no values, so every
+// control starts from the values of an absent setting.
+class JanelaAberta : public JanelaTeste {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<TfrmPrincipal> janela;
+};
