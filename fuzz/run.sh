@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each one for a fixed time.
-#   bash fuzz/run.sh [build-dir] [seconds]     (defaults: build-fuzz, 60)
-# The seeds in fuzz/corpus/ are read, never written: new inputs go to a
-# scratch folder, and a crashing input is kept in the build folder.
+# Builds every fuzz target with clang and runs each one for a fixed time.
+#   bash fuzz/run.sh [build-dir] [seconds per target]   (defaults: build-fuzz, 60)
+# A target fuzz_<name> reads its seeds from fuzz/corpus/<name>/; the seeds are
+# read, never written: new inputs go to a scratch folder, and a crashing input
+# is kept in the build folder.
 set -euo pipefail
 
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -10,16 +11,22 @@ build="${1:-build-fuzz}"
 segundos="${2:-60}"
 
 CC="${CC:-clang}" CXX="${CXX:-clang++}" cmake -S "$raiz" -B "$build" -G Ninja -DPRAVIX_FUZZ=ON
-cmake --build "$build" --target fuzz_erro_traduz
+cmake --build "$build"
 
-trabalho="$(mktemp -d)"
-trap 'rm -rf "$trabalho"' EXIT
-
-"$build/fuzz/fuzz_erro_traduz" \
-  -max_total_time="$segundos" \
-  -timeout=10 \
-  -rss_limit_mb=2048 \
-  -max_len=8192 \
-  -print_final_stats=1 \
-  -artifact_prefix="$(cd "$build" && pwd)/" \
-  "$trabalho" "$raiz/fuzz/corpus"
+for alvo in "$build"/fuzz/fuzz_*; do
+  [ -f "$alvo" ] && [ -x "$alvo" ] || continue
+  nome="$(basename "$alvo")"
+  sementes="$raiz/fuzz/corpus/${nome#fuzz_}"
+  [ -d "$sementes" ] || { echo "no seed folder $sementes for $nome" >&2; exit 1; }
+  trabalho="$(mktemp -d)"
+  echo "== $nome for ${segundos} s"
+  "$alvo" \
+    -max_total_time="$segundos" \
+    -timeout=10 \
+    -rss_limit_mb=2048 \
+    -max_len=8192 \
+    -print_final_stats=1 \
+    -artifact_prefix="$(cd "$build" && pwd)/${nome}-" \
+    "$trabalho" "$sementes"
+  rm -rf "$trabalho"
+done

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 QString Trim(const QString& texto)
@@ -106,4 +107,51 @@ qint64 ParaMoeda(double valor)
 double StrToFloatVazioZero(const QString& texto)
 {
     return Trim(texto).isEmpty() ? 0.0 : StrToFloat(texto);
+}
+
+QString FloatToStrGeral(double valor, QChar separadorDecimal)
+{
+    if (std::isnan(valor))
+        return QStringLiteral("NAN");
+    if (std::isinf(valor))
+        return valor < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (valor == 0)
+        return QStringLiteral("0");
+
+    // 15 significant digits, correctly rounded, as d.dddddddddddddde[+-]x;
+    // the exponent is read after rounding, so 9.999...95 becomes 1E1.
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(valor));
+    const QString cientifico = QString::fromLatin1(buffer);
+    const qsizetype posE = cientifico.indexOf(u'e');
+    QString digitos = cientifico.left(posE).remove(u'.');
+    const int expoente = cientifico.mid(posE + 1).toInt();
+    while (digitos.size() > 1 && digitos.endsWith(u'0'))
+        digitos.chop(1);
+
+    QString texto;
+    if (expoente >= -4 && expoente < 15) {
+        if (expoente >= 0) {
+            const qsizetype inteiros = expoente + 1;
+            if (digitos.size() <= inteiros) {
+                texto = digitos + QString(inteiros - digitos.size(), u'0');
+            } else {
+                texto = digitos.left(inteiros) + separadorDecimal + digitos.mid(inteiros);
+            }
+        } else {
+            texto = QStringLiteral("0") + separadorDecimal + QString(-expoente - 1, u'0') + digitos;
+        }
+    } else {
+        texto = digitos.left(1);
+        if (digitos.size() > 1)
+            texto += separadorDecimal + digitos.mid(1);
+        texto += u'E' + QString::number(expoente);
+    }
+    return valor < 0 ? u'-' + texto : texto;
+}
+
+QString FloatToStr(double valor)
+{
+    const QString separador = QLocale().decimalPoint();
+    return FloatToStrGeral(valor, separador.isEmpty() ? QChar(u'.') : separador.at(0));
 }

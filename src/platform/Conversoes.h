@@ -30,6 +30,14 @@ qint32 Trunca(double valor);
 // An amount as ten-thousandths, rounded half to even, held within 64 bits.
 qint64 ParaMoeda(double valor);
 
+// A number in the general format: at most 15 significant digits, no
+// thousands separator, no trailing zeros, a decimal separator only when
+// decimals remain; fixed notation while the integral part has at most 15
+// digits and the magnitude is at least 0.0001, else "1E15" / "5E-5" form.
+QString FloatToStrGeral(double valor, QChar separadorDecimal);
+// The general format with the decimal separator of the user's locale.
+QString FloatToStr(double valor);
+
 // A number typed into a numeric edit: empty text is 0, other text must be
 // a number (throws as StrToFloat).
 double StrToFloatVazioZero(const QString& texto);

@@ -1,0 +1,57 @@
+// The general number format shared by the scale test and the evaluator.
+#include "Conversoes.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct CasoGeral {
+    double valor;
+    const char* esperado;
+};
+
+class FormatoGeral : public ::testing::TestWithParam<CasoGeral> {};
+
+TEST_P(FormatoGeral, FicaNaFormaCurtaComQuinzeDigitos)
+{
+    EXPECT_EQ(FloatToStrGeral(GetParam().valor, u'.'), QString::fromLatin1(GetParam().esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, FormatoGeral,
+    ::testing::Values(CasoGeral{1000, "1000"}, CasoGeral{101.99, "101.99"}, CasoGeral{0.5, "0.5"},
+                      CasoGeral{-3.25, "-3.25"}, CasoGeral{0, "0"}, CasoGeral{-0.0, "0"},
+                      CasoGeral{1e15, "1E15"}, CasoGeral{5e-5, "5E-5"}, CasoGeral{-5e-5, "-5E-5"},
+                      CasoGeral{0.0001, "0.0001"}, CasoGeral{0.00012345, "0.00012345"},
+                      CasoGeral{123456789012345.0, "123456789012345"},
+                      CasoGeral{1234567890123456.0, "1.23456789012346E15"},
+                      CasoGeral{999999999999999.9, "1E15"}, CasoGeral{0.1 + 0.2, "0.3"},
+                      CasoGeral{1.0 / 3, "0.333333333333333"}, CasoGeral{2.0 / 3, "0.666666666666667"},
+                      CasoGeral{-2.0 / 3, "-0.666666666666667"}, CasoGeral{1.5e300, "1.5E300"},
+                      CasoGeral{-1e-10, "-1E-10"}, CasoGeral{12345.678, "12345.678"},
+                      CasoGeral{std::numeric_limits<double>::infinity(), "INF"},
+                      CasoGeral{-std::numeric_limits<double>::infinity(), "-INF"},
+                      CasoGeral{std::nan(""), "NAN"}));
+
+TEST(FormatoGeral, UsaOSeparadorPedido)
+{
+    EXPECT_EQ(FloatToStrGeral(12.5, u','), QStringLiteral("12,5"));
+    EXPECT_EQ(FloatToStrGeral(1.25e-7, u','), QStringLiteral("1,25E-7"));
+    EXPECT_EQ(FloatToStrGeral(7, u','), QStringLiteral("7"));
+}
+
+TEST(FormatoGeral, FloatToStrSegueALocalidadeDoUsuario)
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    EXPECT_EQ(FloatToStr(1234.5), QStringLiteral("1234,5"));
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(FloatToStr(1234.5), QStringLiteral("1234.5"));
+    QLocale::setDefault(antes);
+}
+
+} // namespace
