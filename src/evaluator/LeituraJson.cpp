@@ -138,8 +138,10 @@ std::optional<QJsonValue> PrimeiroMembro(const QByteArray& json, QStringView nom
     }
 }
 
-LeituraRetorno LeRetornoAvaliador(const QByteArray& corpo)
+LeituraRetorno LeRetornoAvaliador(int codigo, const QByteArray& corpo)
 {
+    if (codigo != 200)
+        return LeituraRetorno::CodigoNao200;
     const std::optional<QJsonValue> status = PrimeiroMembro(corpo, u"status");
     if (!status)
         return LeituraRetorno::Ilegivel;

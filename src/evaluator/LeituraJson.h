@@ -14,8 +14,9 @@
 // neither do members of nested objects.
 std::optional<QJsonValue> PrimeiroMembro(const QByteArray& json, QStringView nome);
 
-// An answer of status 200 read: unreadable (not a JSON object with a member
-// "status"), or readable, with success only when the first "status" is the
-// text "deu certo", exactly.
-enum class LeituraRetorno { Ilegivel, DeuCerto, OutroStatus };
-LeituraRetorno LeRetornoAvaliador(const QByteArray& corpo);
+// The device's answer read. A status other than 200 is not read at all.
+// With 200 the answer is unreadable unless its body is a JSON object with a
+// member "status"; it is a success only when the first "status" is the text
+// "deu certo", exactly.
+enum class LeituraRetorno { CodigoNao200, Ilegivel, DeuCerto, OutroStatus };
+LeituraRetorno LeRetornoAvaliador(int codigo, const QByteArray& corpo);

@@ -210,11 +210,10 @@ bool TMobileAvaliador::Executa(QWidget* pChamadoPeloForm, TMobileAvaliador_TipoR
                 texto.remove(u'[').remove(u']').remove(u'"');
                 vJsonRetorno->setPlainText(texto);
             }
-            if (vResponse->StatusCode != 200) {
+            switch (LeRetornoAvaliador(vResponse->StatusCode, vResponse->RawBytes)) {
+            case LeituraRetorno::CodigoNao200:
                 RespAtualizar(true, QStringLiteral("Erro ") + QString::number(vResponse->StatusCode), false);
                 return true;
-            }
-            switch (LeRetornoAvaliador(vResponse->RawBytes)) {
             case LeituraRetorno::DeuCerto:
                 RespAtualizar(false, QString(), false);
                 return true;

@@ -85,7 +85,7 @@ class RetornoLido : public ::testing::TestWithParam<CasoRetorno> {};
 
 TEST_P(RetornoLido, SoUmObjetoComStatusEhLegivel)
 {
-    EXPECT_EQ(LeRetornoAvaliador(QByteArray(GetParam().corpo)), GetParam().esperado) << GetParam().corpo;
+    EXPECT_EQ(LeRetornoAvaliador(200, QByteArray(GetParam().corpo)), GetParam().esperado) << GetParam().corpo;
 }
 
 constexpr auto Certo = LeituraRetorno::DeuCerto;
@@ -116,6 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRetorno{R"({"status":"deu certo"} x)", Ilegivel}, CasoRetorno{R"({"status":"deu certo")", Ilegivel},
         CasoRetorno{R"({"status":"deu certo",})", Ilegivel}, CasoRetorno{R"({status:"deu certo"})", Ilegivel}));
 
+TEST(RetornoLido, CodigoDiferenteDe200NaoELido)
+{
+    for (const int codigo : {0, 100, 201, 204, 301, 404, 499, 500, 503})
+        EXPECT_EQ(LeRetornoAvaliador(codigo, R"({"status":"deu certo"})"), LeituraRetorno::CodigoNao200) << codigo;
+}
+
 TEST(RetornoLido, ValorDoPrimeiroMembroDeQualquerTipo)
 {
     const auto valor = PrimeiroMembro(R"({"x":{"status":0},"status":[1,{"a":"]"}],"status":2})", u"status");
@@ -128,7 +134,7 @@ TEST(RetornoLido, ValorDoPrimeiroMembroDeQualquerTipo)
 TEST(RetornoLido, AninhamentoProfundoNaoDerruba)
 {
     const QByteArray fundo = QByteArray(100000, '[') + QByteArray(100000, ']');
-    EXPECT_EQ(LeRetornoAvaliador("{\"a\":" + fundo + ",\"status\":\"deu certo\"}"), Ilegivel);
+    EXPECT_EQ(LeRetornoAvaliador(200, "{\"a\":" + fundo + ",\"status\":\"deu certo\"}"), Ilegivel);
 }
 
 struct CasoValor {
