@@ -115,7 +115,7 @@ RespostaHttp ClienteHttpCurl::Executa(const RequisicaoHttp& requisicao)
     } else if (requisicao.metodo != "GET") {
         curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, requisicao.metodo.constData());
     }
-    if (requisicao.metodo != "GET" || !requisicao.corpo.isEmpty()) {
+    if (requisicao.metodo != "GET") {
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, requisicao.corpo.constData());
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(requisicao.corpo.size()));
     }

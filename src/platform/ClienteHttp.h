@@ -13,6 +13,7 @@ struct RequisicaoHttp {
     QByteArray url;
     // Whole header lines, "Nome: valor".
     QList<QByteArray> cabecalhos;
+    // Sent with every method but GET.
     QByteArray corpo;
     // For the whole request, the connection included.
     int tempoLimiteMs = 30000;
