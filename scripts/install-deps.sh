@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   firebird3.0-server firebird-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev curl
   cups cups-client
   xvfb xauth xdotool
   fonts-dejavu-core

@@ -1,0 +1,245 @@
+#include "WebServ.MobileAvaliador.h"
+
+#include "Ambiente.h"
+#include "BibliotecaDB.Connection.h"
+#include "Biblioteca.MobileAvaliador.Formatacao.h"
+#include "ClienteHttp.h"
+#include "ConsultaCelular.h"
+#include "Dialogos.h"
+#include "EscritaJson.h"
+#include "LeituraJson.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+namespace {
+
+const QString SemDispositivo = QStringLiteral(
+    "Não existe dispositivo cadastrado no \r\nbanco de dados para realizar avaliação,\r\n"
+    "é necessário registrar um dispositivo!");
+
+// The hourglass while the device is called; the normal cursor again when
+// Restaura runs, or at the latest when the call is left.
+class CursorAmpulheta {
+public:
+    CursorAmpulheta() { Ambiente().DefineCursor(Cursor::Ampulheta); }
+    ~CursorAmpulheta() { Restaura(); }
+    void Restaura()
+    {
+        if (m_ativo)
+            Ambiente().DefineCursor(Cursor::Padrao);
+        m_ativo = false;
+    }
+    CursorAmpulheta(const CursorAmpulheta&) = delete;
+    CursorAmpulheta& operator=(const CursorAmpulheta&) = delete;
+
+private:
+    bool m_ativo = true;
+};
+
+QString TextoDoErro(const std::exception& erro)
+{
+    if (const auto* nosso = dynamic_cast<const Exception*>(&erro))
+        return nosso->Message();
+    return QString::fromLocal8Bit(erro.what());
+}
+
+} // namespace
+
+TMobileAvaliador_Status MobileAvaliadorStatusDaMensagem(const QString& pMensagem, TMobileAvaliador_TipoReq pTipoReq)
+{
+    if (pMensagem == u"STARTING")
+        return ZapStStarting;
+    if (pMensagem == u"CONNECTED")
+        return ZapStConnected;
+    if (pMensagem == u"PAIRING")
+        return ZapStPairing;
+    if (pMensagem == u"CLOSED")
+        return ZapStClosed;
+    if (pMensagem == u"QRCODE" && pTipoReq == MobAval_TestarAvaliador)
+        return ZapStQrCodeNsoGerado;
+    return ZapStOutros;
+}
+
+QString MobileAvaliadorTextoDaMensagem(const QString& pMensagem, TMobileAvaliador_TipoReq pTipoReq)
+{
+    if (pMensagem == u"STARTING")
+        return QStringLiteral("Conectando ao WhatsApp");
+    if (pMensagem == u"CONNECTED")
+        return QStringLiteral("WhatsApp Conectado");
+    if (pMensagem == u"PAIRING")
+        return QStringLiteral("Houve interrupção");
+    if (pMensagem == u"CLOSED")
+        return QStringLiteral("WhatsApp desconectado");
+    if (pMensagem == u"QRCODE" && pTipoReq == MobAval_TestarAvaliador)
+        return QStringLiteral("Gerando QrCode");
+    return pMensagem;
+}
+
+TMobileAvaliador::TMobileAvaliador(QWidget* pChamadoPeloForm)
+    : QObject(pChamadoPeloForm),
+      vClient(std::make_unique<TRESTClient>()),
+      vRequest(std::make_unique<TRESTRequest>()),
+      vResponse(std::make_unique<TRESTResponse>())
+{
+    const auto RestConfigurar = [this] {
+        vClient->BaseURL.clear(); // set before each request
+        vClient->HandleRedirects = true;
+        vClient->RaiseExceptionOn500 = true;
+        vRequest->Client = vClient.get();
+        vRequest->HandleRedirects = true;
+        vRequest->Response = vResponse.get();
+        vRequest->Timeout = 30000;
+        vResponse->ContentType = QStringLiteral("text/html"); // replaced by each answer's
+    };
+    RestConfigurar();
+
+    vResp = TMobileAvaliador_Resp{ZapStClosed, false, QString(), false};
+    vBaseURL.clear();
+    CelularLocalizar(pChamadoPeloForm, true);
+}
+
+TMobileAvaliador::~TMobileAvaliador()
+{
+    vClient.reset();
+    vRequest.reset();
+    vResponse.reset();
+}
+
+void TMobileAvaliador::setMenssage(QLabel* pMenssage)
+{
+    vMenssage = pMenssage;
+}
+
+QPlainTextEdit* TMobileAvaliador::JsonRetorno() const
+{
+    return vJsonRetorno.data();
+}
+
+void TMobileAvaliador::setJsonRetorno(QPlainTextEdit* pJsonRetorno)
+{
+    vJsonRetorno = pJsonRetorno;
+}
+
+bool TMobileAvaliador::CelularLocalizar(QWidget* pChamadoPeloForm, bool pMostrarMsg)
+{
+    vCelularExist = false;
+    vCelularIP.clear();
+    vBaseURL.clear();
+
+    const QPointer<TMobileAvaliador> vivo(this);
+    const CelularConsultado consulta = ConsultaCelular().Consulta(pChamadoPeloForm);
+    if (!vivo)
+        return false; // freed while the database's messages were open
+    switch (consulta.situacao) {
+    case CelularConsultado::SemConexao:
+        return false;
+    case CelularConsultado::SemDispositivo:
+        if (pMostrarMsg)
+            MsgInformacao(pChamadoPeloForm, SemDispositivo);
+        return false;
+    case CelularConsultado::Encontrado:
+        break;
+    }
+    vCelularExist = true;
+    vCelularIP = consulta.ip;
+    vBaseURL = QStringLiteral("http://") + vCelularIP + QStringLiteral(":8080");
+    return true;
+}
+
+bool TMobileAvaliador::Executa(QWidget* pChamadoPeloForm, TMobileAvaliador_TipoReq pTipoReq,
+                               const QString& pPedi01Pedido, const QString& pPedi01ClienteNome,
+                               const QString& pPedi01VendedorNome, double pPedi01ValorLiq, int pQtTentativas)
+{
+    // Pending messages run after the request, and boxes run their own loop:
+    // the client may be freed meanwhile (its form closed), and is then no
+    // longer touched.
+    const QPointer<TMobileAvaliador> vivo(this);
+
+    const auto RespAtualizar = [&](bool pErro, const QString& pMensagem, bool pZapEviado) {
+        vResp.Status = MobileAvaliadorStatusDaMensagem(pMensagem, pTipoReq);
+        vResp.Erro = pErro;
+        vResp.Mensagem = pMensagem;
+        vResp.ZapEviado = pZapEviado;
+        if (vMenssage)
+            vMenssage->setText(MobileAvaliadorTextoDaMensagem(pMensagem, pTipoReq));
+    };
+
+    const auto DispositivoGarantir = [&] {
+        if (!vBaseURL.isEmpty())
+            return true;
+        return CelularLocalizar(pChamadoPeloForm, false);
+    };
+
+    const auto CorpoJSONMontar = [&] {
+        ObjetoJsonTexto corpo;
+        corpo.AdicionaPar(u"pedidoVenda", pPedi01Pedido);
+        corpo.AdicionaPar(u"nomeCliente", pPedi01ClienteNome);
+        corpo.AdicionaPar(u"nomeVendedor", pPedi01VendedorNome);
+        corpo.AdicionaPar(u"valorVenda", FloatToStrPonto(pPedi01ValorLiq));
+        corpo.AdicionaPar(u"status", pTipoReq == MobAval_TestarAvaliador ? u"teste" : u"avaliar");
+        return corpo;
+    };
+
+    const auto RequisicaoEnviar = [&] {
+        CursorAmpulheta cursor;
+        try {
+            vClient->BaseURL = vBaseURL;
+            vRequest->Method = TRESTRequest::Metodo::POST;
+            vRequest->ClearBody();
+            vRequest->AddBody(CorpoJSONMontar().Texto(), QByteArrayLiteral("application/json"));
+            vRequest->Execute();
+        } catch (const std::exception& erro) {
+            RespAtualizar(true,
+                          pTipoReq == MobAval_TestarAvaliador ? QStringLiteral("Não foi possível gerar conectar")
+                                                              : QStringLiteral("Mensagem não foi enviada"),
+                          false);
+            Dialogos().ShowMessage(TextoDoErro(erro)); // still under the hourglass
+            return false;
+        }
+        cursor.Restaura();
+        Ambiente().ProcessaMensagens();
+        return true;
+    };
+
+    const auto RetornoLer = [&] {
+        try {
+            if (vJsonRetorno) {
+                QString texto = vResponse->Content();
+                texto.remove(u'[').remove(u']').remove(u'"');
+                vJsonRetorno->setPlainText(texto);
+            }
+            switch (LeRetornoAvaliador(vResponse->StatusCode, vResponse->RawBytes)) {
+            case LeituraRetorno::CodigoNao200:
+                RespAtualizar(true, QStringLiteral("Erro ") + QString::number(vResponse->StatusCode), false);
+                return true;
+            case LeituraRetorno::DeuCerto:
+                RespAtualizar(false, QString(), false);
+                return true;
+            case LeituraRetorno::OutroStatus:
+                RespAtualizar(true, QString(), false);
+                return true;
+            case LeituraRetorno::Ilegivel:
+                break;
+            }
+        } catch (const std::exception&) {
+            // read as unreadable, below
+        }
+        RespAtualizar(true, QStringLiteral("Erro ao ler retorno"), false);
+        if (pQtTentativas < 1)
+            return false;
+        --pQtTentativas;
+        Ambiente().Espera(2000);
+        if (!CelularLocalizar(pChamadoPeloForm, true) || !vivo)
+            return false;
+        return Executa(pChamadoPeloForm, pTipoReq, pPedi01Pedido, pPedi01ClienteNome, pPedi01VendedorNome,
+                       pPedi01ValorLiq, pQtTentativas);
+    };
+
+    if (!DispositivoGarantir() || !vivo)
+        return false;
+    if (!RequisicaoEnviar() || !vivo)
+        return false;
+    return RetornoLer();
+}

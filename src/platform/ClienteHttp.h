@@ -1,0 +1,64 @@
+#pragma once
+// The HTTP seam: one blocking request and its answer. The real client is
+// libcurl's easy interface; tests may install another.
+
+#include "Excecoes.h"
+
+#include <QByteArray>
+#include <QList>
+
+struct RequisicaoHttp {
+    QByteArray metodo = "GET";
+    // Taken as it is: already encoded.
+    QByteArray url;
+    // Whole header lines, "Nome: valor".
+    QList<QByteArray> cabecalhos;
+    // Sent with every method but GET.
+    QByteArray corpo;
+    // For the whole request, the connection included.
+    int tempoLimiteMs = 30000;
+    bool seguirRedirecionamentos = true;
+};
+
+struct RespostaHttp {
+    int codigo = 0;
+    // The reason phrase of the status line ("Not Found"); empty when the
+    // server sent none.
+    QByteArray razao;
+    QByteArray tipoConteudo;
+    QByteArray corpo;
+};
+
+// A request that got no answer: no connection, the time-out, a refused
+// address, an answer too large. The text is readable as it stands.
+class EHttpErro : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class IClienteHttp {
+public:
+    virtual ~IClienteHttp() = default;
+    // Blocks until the answer (of any status), an error or the time-out.
+    // Throws EHttpErro when there is no answer.
+    virtual RespostaHttp Executa(const RequisicaoHttp& requisicao) = 0;
+};
+
+IClienteHttp& ClienteHttp();
+// Tests install another client; nullptr puts the real one back.
+void DefineClienteHttp(IClienteHttp* cliente);
+
+class ClienteHttpCurl final : public IClienteHttp {
+public:
+    // `tempoLimiteMaximoMs` above 0 shortens every request's time-out to at
+    // most that. Only tests of a slow device set it; the program never does.
+    explicit ClienteHttpCurl(int tempoLimiteMaximoMs = 0) : m_tempoLimiteMaximoMs(tempoLimiteMaximoMs) {}
+    RespostaHttp Executa(const RequisicaoHttp& requisicao) override;
+
+    // The largest answer body kept; a larger one is an error rather than
+    // memory spent without bound on a misbehaving device.
+    static constexpr qsizetype TamanhoMaximoCorpo = 16 * 1024 * 1024;
+
+private:
+    int m_tempoLimiteMaximoMs;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// Request and response objects over the HTTP seam (ClienteHttp.h), in the
+// shape of the class library's REST client components that the evaluator
+// client was written against: a client with the base address and the
+// redirect and server-error settings, a request sent through it with its
+// method, body and time-out, and the response that the request fills.
+// Parameters and events of those components have no counterpart here: the
+// address is always sent as given, already encoded.
+
+#include <QByteArray>
+#include <QString>
+
+class TRESTClient {
+public:
+    QString BaseURL;
+    bool HandleRedirects = true;
+    // An answer with status 500 or above is raised as EHttpErro.
+    bool RaiseExceptionOn500 = true;
+};
+
+class TRESTResponse {
+public:
+    // The content type of the last answer.
+    QString ContentType;
+    int StatusCode = 0;
+    QString StatusText;
+    QByteArray RawBytes;
+    // The body as text (UTF-8, the encoding of JSON).
+    QString Content() const { return QString::fromUtf8(RawBytes); }
+};
+
+class TRESTRequest {
+public:
+    enum class Metodo { GET, POST };
+
+    TRESTClient* Client = nullptr;
+    TRESTResponse* Response = nullptr;
+    Metodo Method = Metodo::GET;
+    bool HandleRedirects = true;
+    // Milliseconds for the whole request.
+    int Timeout = 30000;
+
+    // Drops the body.
+    void ClearBody();
+    // The one body of the request, with its content type.
+    void AddBody(const QByteArray& corpo, const QByteArray& tipoConteudo);
+    const QByteArray& Body() const { return m_corpo; }
+
+    // Sends the request to the client's base address and fills the response.
+    // Blocks until the answer, an error or the time-out; throws EHttpErro for
+    // no answer and, when the client says so, for a status of 500 or above.
+    // Redirects are followed when both the client and the request say so.
+    void Execute();
+
+private:
+    QByteArray m_corpo;
+    QByteArray m_tipoConteudo;
+};

@@ -1,0 +1,163 @@
+// The main window's evaluator routines, on the real main window: the switch
+// "Ativar" read at every call, one client per press, the fixed test request.
+#include "Biblioteca.MobileAvaliador.h"
+#include "ClienteHttp.h"
+#include "ConsultaCelular.h"
+#include "DispositivoHttpTeste.h"
+#include "JanelaTeste.h"
+#include "ui_uConfig.h"
+
+#include <QCheckBox>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class ConsultaFixa final : public IConsultaCelular {
+public:
+    ConsultaFixa() { DefineConsultaCelular(this); }
+    ~ConsultaFixa() override { DefineConsultaCelular(nullptr); }
+    CelularConsultado Consulta(QWidget* pChamadoPeloForm) override
+    {
+        formularios.push_back(pChamadoPeloForm);
+        if (falha)
+            throw EAbort();
+        return resposta;
+    }
+    CelularConsultado resposta;
+    std::vector<QWidget*> formularios;
+    bool falha = false;
+};
+
+class RotinasAvaliador : public JanelaAberta {
+protected:
+    void SetUp() override
+    {
+        for (const char* nome : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+            unsetenv(nome);
+        JanelaAberta::SetUp();
+        consulta.resposta = {CelularConsultado::Encontrado, dispositivo.Ip()};
+    }
+
+    void TearDown() override
+    {
+        MobileAvaliadorLiberar(janela.get());
+        JanelaAberta::TearDown();
+    }
+
+    void Ativa(bool ligado) { janela->ui->cbMobileAvaliador_Ativar->setChecked(ligado); }
+
+    ConsultaFixa consulta;
+    DispositivoHttpTeste dispositivo;
+};
+
+TEST_F(RotinasAvaliador, DesligadoNadaECriadoNemEnviado)
+{
+    Ativa(false);
+    EXPECT_FALSE(MobileAvaliadorAtivo());
+
+    MobileAvaliadorCriar(janela.get());
+    EXPECT_TRUE(vMobileAvaliador.isNull());
+    EXPECT_TRUE(MobileAvaliadorTestar(janela.get()));
+    EXPECT_TRUE(MobileAvaliadorAvaliarVenda(janela.get(), QStringLiteral("1"), QStringLiteral("c"),
+                                            QStringLiteral("v"), 1));
+    MobileAvaliadorLiberar(janela.get());
+
+    EXPECT_TRUE(consulta.formularios.empty());
+    EXPECT_TRUE(dispositivo.Recebidas().empty());
+    EXPECT_TRUE(dialogos.mostradas.empty());
+}
+
+TEST_F(RotinasAvaliador, LigadoUmClientePorPressaoCriadoUsadoELiberado)
+{
+    Ativa(true);
+    EXPECT_TRUE(MobileAvaliadorAtivo());
+
+    MobileAvaliadorCriar(janela.get());
+    ASSERT_FALSE(vMobileAvaliador.isNull());
+    const QPointer<TMobileAvaliador> cliente = vMobileAvaliador;
+    EXPECT_EQ(cliente->parent(), janela.get());
+    EXPECT_EQ(vFormChamador, janela.get());
+    EXPECT_EQ(consulta.formularios, std::vector<QWidget*>{janela.get()});
+    EXPECT_EQ(cliente->getCelularIP(), dispositivo.Ip());
+
+    EXPECT_TRUE(MobileAvaliadorTestar(janela.get()));
+    MobileAvaliadorLiberar(janela.get());
+
+    EXPECT_TRUE(vMobileAvaliador.isNull());
+    EXPECT_TRUE(cliente.isNull());
+    const auto recebidas = dispositivo.Recebidas();
+    ASSERT_EQ(recebidas.size(), 1u);
+    EXPECT_EQ(recebidas[0].corpo,
+              QByteArray(R"({"pedidoVenda":"0110480010","nomeCliente":"Tavilo",)"
+                         R"("nomeVendedor":"Aqui vai o nome do vendedor","valorVenda":"1000","status":"teste"})"));
+}
+
+TEST_F(RotinasAvaliador, VendaPassaOsValoresComTresRepeticoes)
+{
+    Ativa(true);
+    dispositivo.Responde(RespostaRoteiro::Json("[]"));
+    MobileAvaliadorCriar(janela.get());
+
+    EXPECT_FALSE(MobileAvaliadorAvaliarVenda(janela.get(), QStringLiteral("0123456789"),
+                                             QStringLiteral("Cliente teste"), QStringLiteral("Vendedor teste"),
+                                             101.99));
+
+    const auto recebidas = dispositivo.Recebidas();
+    ASSERT_EQ(recebidas.size(), 4u);
+    EXPECT_EQ(recebidas[0].corpo, QByteArray(R"({"pedidoVenda":"0123456789","nomeCliente":"Cliente teste",)"
+                                             R"("nomeVendedor":"Vendedor teste","valorVenda":"101.99",)"
+                                             R"("status":"avaliar"})"));
+    EXPECT_EQ(ambiente.esperas, (std::vector<int>{2000, 2000, 2000}));
+}
+
+TEST_F(RotinasAvaliador, ChaveLidaACadaChamadaELiberacaoMesmoDepoisDeDesligar)
+{
+    Ativa(true);
+    MobileAvaliadorCriar(janela.get());
+    const QPointer<TMobileAvaliador> cliente = vMobileAvaliador;
+    ASSERT_FALSE(cliente.isNull());
+
+    Ativa(false);
+    EXPECT_TRUE(MobileAvaliadorTestar(janela.get()));
+    EXPECT_TRUE(dispositivo.Recebidas().empty());
+
+    MobileAvaliadorLiberar(janela.get());
+    EXPECT_TRUE(vMobileAvaliador.isNull());
+    EXPECT_TRUE(cliente.isNull());
+}
+
+TEST_F(RotinasAvaliador, SemClienteOTesteNaoAlcancaODispositivo)
+{
+    Ativa(true);
+    EXPECT_FALSE(MobileAvaliadorTestar(janela.get()));
+    EXPECT_FALSE(MobileAvaliadorAvaliarVenda(janela.get(), {}, {}, {}, 0));
+    EXPECT_TRUE(dispositivo.Recebidas().empty());
+}
+
+TEST_F(RotinasAvaliador, FalhaNaCriacaoPassaAdianteSemCliente)
+{
+    Ativa(true);
+    consulta.falha = true;
+
+    EXPECT_THROW(MobileAvaliadorCriar(janela.get()), EAbort);
+
+    EXPECT_TRUE(vMobileAvaliador.isNull());
+    EXPECT_TRUE(janela->findChildren<TMobileAvaliador*>().isEmpty());
+}
+
+TEST_F(RotinasAvaliador, SemDispositivoOClienteExisteComEnderecoVazio)
+{
+    Ativa(true);
+    consulta.resposta = {CelularConsultado::SemDispositivo, {}};
+
+    MobileAvaliadorCriar(janela.get());
+
+    ASSERT_FALSE(vMobileAvaliador.isNull());
+    EXPECT_EQ(vMobileAvaliador->getCelularIP(), QString());
+    EXPECT_EQ(dialogos.Textos().size(), 1);
+    EXPECT_FALSE(MobileAvaliadorTestar(janela.get()));
+}
+
+} // namespace

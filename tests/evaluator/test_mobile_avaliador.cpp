@@ -1,0 +1,533 @@
+// The evaluator client end to end: a real HTTP device on loopback, the real
+// HTTP client over libcurl (watched on its way), the device lookup, dialogs
+// and surroundings scripted.
+#include "ClienteHttp.h"
+#include "ConsultaCelular.h"
+#include "DispositivoHttpTeste.h"
+#include "Duplas.h"
+#include "WebServ.MobileAvaliador.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <memory>
+
+namespace {
+
+const QString SemDispositivo = QStringLiteral(
+    "Não existe dispositivo cadastrado no \r\nbanco de dados para realizar avaliação,\r\n"
+    "é necessário registrar um dispositivo!");
+
+const QByteArray CorpoDoTeste = R"({"pedidoVenda":"0110480010","nomeCliente":"Tavilo",)"
+                                R"("nomeVendedor":"Aqui vai o nome do vendedor","valorVenda":"1000","status":"teste"})";
+
+// The lookup as the database would answer it, in turn; the last answer stays.
+class ConsultaCelularRoteiro final : public IConsultaCelular {
+public:
+    ConsultaCelularRoteiro() { DefineConsultaCelular(this); }
+    ~ConsultaCelularRoteiro() override { DefineConsultaCelular(nullptr); }
+
+    CelularConsultado Consulta(QWidget* pChamadoPeloForm) override
+    {
+        formularios.push_back(pChamadoPeloForm);
+        if (aoConsultar)
+            aoConsultar();
+        const CelularConsultado resposta = respostas.front();
+        if (respostas.size() > 1)
+            respostas.pop_front();
+        return resposta;
+    }
+
+    static CelularConsultado Em(const QString& ip) { return {CelularConsultado::Encontrado, ip}; }
+    static CelularConsultado Nenhum() { return {CelularConsultado::SemDispositivo, {}}; }
+    static CelularConsultado SemBanco() { return {CelularConsultado::SemConexao, {}}; }
+
+    std::deque<CelularConsultado> respostas{SemBanco()};
+    std::vector<QWidget*> formularios;
+    std::function<void()> aoConsultar;
+};
+
+// What the surroundings looked like when a request left.
+struct Envio {
+    RequisicaoHttp requisicao;
+    size_t consultas;
+    std::vector<int> esperas;
+    std::vector<Cursor> cursores;
+    int mensagensProcessadas;
+};
+
+// The real client, watched: each request and the moment it left.
+class ClienteHttpObservado final : public IClienteHttp {
+public:
+    ClienteHttpObservado(AmbienteRoteiro& ambiente, ConsultaCelularRoteiro& consulta, int tempoLimiteMaximoMs)
+        : m_real(tempoLimiteMaximoMs), m_ambiente(ambiente), m_consulta(consulta)
+    {
+        DefineClienteHttp(this);
+    }
+    ~ClienteHttpObservado() override { DefineClienteHttp(nullptr); }
+
+    RespostaHttp Executa(const RequisicaoHttp& requisicao) override
+    {
+        envios.push_back({requisicao, m_consulta.formularios.size(), m_ambiente.esperas, m_ambiente.cursores,
+                          m_ambiente.mensagensProcessadas});
+        return m_real.Executa(requisicao);
+    }
+
+    std::vector<Envio> envios;
+
+private:
+    ClienteHttpCurl m_real;
+    AmbienteRoteiro& m_ambiente;
+    ConsultaCelularRoteiro& m_consulta;
+};
+
+class Avaliador : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* nome : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+            unsetenv(nome);
+        consulta.respostas = {ConsultaCelularRoteiro::Em(dispositivo.Ip())};
+    }
+
+    std::unique_ptr<TMobileAvaliador> Cria()
+    {
+        auto cliente = std::make_unique<TMobileAvaliador>(&form);
+        return cliente;
+    }
+
+    bool Testa(TMobileAvaliador& cliente, int tentativas = 3)
+    {
+        return cliente.Executa(&form, MobAval_TestarAvaliador, QStringLiteral("0110480010"), QStringLiteral("Tavilo"),
+                               QStringLiteral("Aqui vai o nome do vendedor"), 1000.0, tentativas);
+    }
+
+    bool Vende(TMobileAvaliador& cliente, const QString& cliente_, double valor, int tentativas = 3)
+    {
+        return cliente.Executa(&form, MobAval_AvaliarVenda, QStringLiteral("0123456789"), cliente_,
+                               QStringLiteral("Vendedor teste"), valor, tentativas);
+    }
+
+    QStringList Mensagens() const
+    {
+        QStringList textos;
+        for (const auto& caixa : dialogos.mostradas)
+            if (caixa.tipo == CaixaMostrada::Mensagem)
+                textos << caixa.texto;
+        return textos;
+    }
+
+    QWidget form;
+    DialogosRoteiro dialogos;
+    AmbienteRoteiro ambiente;
+    ConsultaCelularRoteiro consulta;
+    // The product's time-out stays 30000 ms; the device's slow answers are
+    // cut at 1 s here so that a test of them does not wait half a minute.
+    ClienteHttpObservado http{ambiente, consulta, 1000};
+    DispositivoHttpTeste dispositivo;
+};
+
+TEST_F(Avaliador, CriacaoAchaODispositivoEComecaSemResposta)
+{
+    const auto cliente = Cria();
+
+    EXPECT_EQ(cliente->parent(), &form);
+    EXPECT_EQ(cliente->getCelularIP(), dispositivo.Ip());
+    EXPECT_EQ(consulta.formularios, std::vector<QWidget*>{&form});
+    EXPECT_TRUE(dialogos.mostradas.empty());
+    EXPECT_EQ(cliente->Resp().Status, ZapStClosed);
+    EXPECT_FALSE(cliente->Resp().Erro);
+    EXPECT_EQ(cliente->Resp().Mensagem, QString());
+    EXPECT_FALSE(cliente->Resp().ZapEviado);
+    EXPECT_TRUE(dispositivo.Recebidas().empty());
+}
+
+TEST_F(Avaliador, TesteChegaComoPostJsonExatoEDeuCerto)
+{
+    const auto cliente = Cria();
+
+    EXPECT_TRUE(Testa(*cliente));
+
+    const auto recebidas = dispositivo.Recebidas();
+    ASSERT_EQ(recebidas.size(), 1u);
+    EXPECT_EQ(recebidas[0].metodo, "POST");
+    EXPECT_EQ(recebidas[0].caminho, "/");
+    EXPECT_EQ(recebidas[0].Cabecalho("Content-Type"), "application/json");
+    EXPECT_EQ(recebidas[0].corpo, CorpoDoTeste);
+    ASSERT_EQ(http.envios.size(), 1u);
+    EXPECT_EQ(http.envios[0].requisicao.url, dispositivo.Url().toUtf8());
+    EXPECT_EQ(http.envios[0].requisicao.tempoLimiteMs, 30000);
+    EXPECT_TRUE(http.envios[0].requisicao.seguirRedirecionamentos);
+
+    // The hourglass while the request runs, pending messages once after it.
+    EXPECT_EQ(http.envios[0].cursores, std::vector<Cursor>{Cursor::Ampulheta});
+    EXPECT_EQ(http.envios[0].mensagensProcessadas, 0);
+    EXPECT_EQ(ambiente.cursores, (std::vector<Cursor>{Cursor::Ampulheta, Cursor::Padrao}));
+    EXPECT_EQ(ambiente.mensagensProcessadas, 1);
+    EXPECT_TRUE(ambiente.esperas.empty());
+
+    EXPECT_EQ(consulta.formularios.size(), 1u); // the address was known: no lookup before sending
+    EXPECT_FALSE(cliente->Resp().Erro);
+    EXPECT_EQ(cliente->Resp().Mensagem, QString());
+    EXPECT_EQ(cliente->Resp().Status, ZapStOutros);
+    EXPECT_FALSE(cliente->Resp().ZapEviado);
+    EXPECT_TRUE(dialogos.mostradas.empty());
+}
+
+TEST_F(Avaliador, VendaComOsValoresEscapadosEPontoDecimal)
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const auto cliente = Cria();
+
+    EXPECT_TRUE(Vende(*cliente, QStringLiteral("Gonçalo/\"Zé\"\U0001F600"), 101.99));
+    EXPECT_TRUE(Vende(*cliente, QString(), 0));
+    QLocale::setDefault(QLocale::system());
+
+    const auto recebidas = dispositivo.Recebidas();
+    ASSERT_EQ(recebidas.size(), 2u);
+    EXPECT_EQ(recebidas[0].corpo,
+              QByteArray(R"({"pedidoVenda":"0123456789","nomeCliente":"Gon\u00E7alo\/\"Z\u00E9\"\uD83D\uDE00",)"
+                         R"("nomeVendedor":"Vendedor teste","valorVenda":"101.99","status":"avaliar"})"));
+    EXPECT_EQ(recebidas[1].corpo, QByteArray(R"({"pedidoVenda":"0123456789","nomeVendedor":"Vendedor teste",)"
+                                             R"("valorVenda":"0","status":"avaliar"})"));
+}
+
+struct CasoResposta {
+    const char* nome;
+    int codigo;
+    const char* corpo;
+    TMobileAvaliador_TipoReq tipo;
+    bool resultado;
+    bool erro;
+    const char* mensagem;
+    const char* caixa; // shown in the plain message dialog, or nullptr
+};
+
+class RespostaDoDispositivo : public Avaliador, public ::testing::WithParamInterface<CasoResposta> {};
+
+TEST_P(RespostaDoDispositivo, ResultadoRespostaEMensagem)
+{
+    const CasoResposta& caso = GetParam();
+    dispositivo.Responde(RespostaRoteiro::Json(caso.corpo, caso.codigo,
+                                               caso.codigo == 503 ? "Service Unavailable"
+                                               : caso.codigo == 404 ? "Not Found"
+                                                                    : "OK"));
+    const auto cliente = Cria();
+
+    const bool resultado = caso.tipo == MobAval_TestarAvaliador ? Testa(*cliente)
+                                                                : Vende(*cliente, QStringLiteral("Cliente teste"), 1);
+
+    EXPECT_EQ(resultado, caso.resultado);
+    EXPECT_EQ(cliente->Resp().Erro, caso.erro);
+    EXPECT_EQ(cliente->Resp().Mensagem, QString::fromUtf8(caso.mensagem));
+    EXPECT_EQ(cliente->Resp().Status, ZapStOutros);
+    EXPECT_FALSE(cliente->Resp().ZapEviado);
+    EXPECT_EQ(Mensagens(), caso.caixa ? QStringList{QString::fromUtf8(caso.caixa)} : QStringList{});
+    EXPECT_EQ(dispositivo.Recebidas().size(), 1u);
+    EXPECT_TRUE(ambiente.esperas.empty());
+    EXPECT_EQ(ambiente.cursores, (std::vector<Cursor>{Cursor::Ampulheta, Cursor::Padrao}));
+    // A failed request processes no pending messages.
+    EXPECT_EQ(ambiente.mensagensProcessadas, caso.caixa ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, RespostaDoDispositivo,
+    ::testing::Values(
+        CasoResposta{"DeuCerto", 200, R"({"status":"deu certo"})", MobAval_AvaliarVenda, true, false, "", nullptr},
+        CasoResposta{"MaiusculaConta", 200, R"({"status":"Deu certo"})", MobAval_TestarAvaliador, true, true, "",
+                     nullptr},
+        CasoResposta{"OutroTexto", 200, R"({"status":"recusado","motivo":"x"})", MobAval_AvaliarVenda, true, true, "",
+                     nullptr},
+        CasoResposta{"PrimeiroStatusConta", 200, R"({"status":"deu certo","status":"falhou"})",
+                     MobAval_TestarAvaliador, true, false, "", nullptr},
+        CasoResposta{"PrimeiroStatusContaAoContrario", 200, R"({"status":"falhou","status":"deu certo"})",
+                     MobAval_TestarAvaliador, true, true, "", nullptr},
+        CasoResposta{"NaoEncontrado", 404, "<html>404</html>", MobAval_TestarAvaliador, true, true, "Erro 404", nullptr},
+        CasoResposta{"ErroDoServidorTeste", 503, "{}", MobAval_TestarAvaliador, false, true,
+                     "Não foi possível gerar conectar", "O servidor respondeu com o erro HTTP 503 Service Unavailable"},
+        CasoResposta{"ErroDoServidorVenda", 503, "{}", MobAval_AvaliarVenda, false, true, "Mensagem não foi enviada",
+                     "O servidor respondeu com o erro HTTP 503 Service Unavailable"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(Avaliador, PortaFechadaETempoEsgotadoMostramOErroDaBiblioteca)
+{
+    consulta.respostas = {ConsultaCelularRoteiro::Em(DispositivoHttpTeste::IpSemServidor())};
+    auto cliente = Cria();
+    EXPECT_FALSE(Vende(*cliente, QStringLiteral("Cliente teste"), 1));
+    EXPECT_EQ(cliente->Resp().Mensagem, QStringLiteral("Mensagem não foi enviada"));
+    EXPECT_TRUE(cliente->Resp().Erro);
+
+    RespostaRoteiro lenta = RespostaRoteiro::Json(R"({"status":"deu certo"})");
+    lenta.atrasoMs = 30000;
+    dispositivo.Responde(lenta);
+    consulta.respostas = {ConsultaCelularRoteiro::Em(dispositivo.Ip())};
+    cliente = Cria();
+    EXPECT_FALSE(Testa(*cliente));
+    EXPECT_EQ(cliente->Resp().Mensagem, QStringLiteral("Não foi possível gerar conectar"));
+
+    EXPECT_EQ(Mensagens(), (QStringList{QStringLiteral("Couldn't connect to server"), QStringLiteral("Timeout was reached")}));
+    EXPECT_EQ(ambiente.mensagensProcessadas, 0);
+}
+
+TEST_F(Avaliador, ErroEMostradoAindaSobAAmpulheta)
+{
+    dispositivo.Responde(RespostaRoteiro::Json("{}", 500, "Internal Server Error"));
+    std::vector<Cursor> cursoresNaCaixa;
+    dialogos.aoMostrar = [&](const CaixaMostrada&) { cursoresNaCaixa = ambiente.cursores; };
+    const auto cliente = Cria();
+
+    EXPECT_FALSE(Testa(*cliente));
+
+    EXPECT_EQ(cursoresNaCaixa, std::vector<Cursor>{Cursor::Ampulheta});
+    EXPECT_EQ(ambiente.cursores, (std::vector<Cursor>{Cursor::Ampulheta, Cursor::Padrao}));
+}
+
+TEST_F(Avaliador, RedirecionamentoLevaOMesmoPostAoNovoEndereco)
+{
+    DispositivoHttpTeste novo;
+    dispositivo.Responde(RespostaRoteiro::Redireciona(301, novo.Url().toUtf8() + "/avaliar"));
+    const auto cliente = Cria();
+
+    EXPECT_TRUE(Testa(*cliente));
+
+    EXPECT_FALSE(cliente->Resp().Erro);
+    const auto recebidas = novo.Recebidas();
+    ASSERT_EQ(recebidas.size(), 1u);
+    EXPECT_EQ(recebidas[0].metodo, "POST");
+    EXPECT_EQ(recebidas[0].caminho, "/avaliar");
+    EXPECT_EQ(recebidas[0].Cabecalho("Content-Type"), "application/json");
+    EXPECT_EQ(recebidas[0].corpo, CorpoDoTeste);
+}
+
+class RespostaIlegivel : public Avaliador, public ::testing::WithParamInterface<const char*> {};
+
+// Four requests for 3 repeats, each repeat after 2000 ms and a new lookup
+// (with the no-device box asked for), then False.
+TEST_P(RespostaIlegivel, TresRepeticoesComEsperaENovaConsultaDepoisFalso)
+{
+    dispositivo.Responde(RespostaRoteiro::Json(GetParam()));
+    const auto cliente = Cria();
+
+    EXPECT_FALSE(Testa(*cliente, 3));
+
+    EXPECT_EQ(dispositivo.Recebidas().size(), 4u);
+    EXPECT_EQ(ambiente.esperas, (std::vector<int>{2000, 2000, 2000}));
+    ASSERT_EQ(http.envios.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(http.envios[i].consultas, 1 + i) << i;
+        EXPECT_EQ(http.envios[i].esperas.size(), i) << i;
+    }
+    EXPECT_EQ(consulta.formularios.size(), 4u);
+    EXPECT_EQ(ambiente.mensagensProcessadas, 4);
+    EXPECT_TRUE(cliente->Resp().Erro);
+    EXPECT_EQ(cliente->Resp().Mensagem, QStringLiteral("Erro ao ler retorno"));
+    EXPECT_EQ(cliente->Resp().Status, ZapStOutros);
+    EXPECT_TRUE(dialogos.mostradas.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpos, RespostaIlegivel,
+                         ::testing::Values("", "deu certo", R"([{"status":"deu certo"}])", R"({"estado":"deu certo"})",
+                                           R"({"status":"deu certo")"));
+
+TEST_F(Avaliador, SemRepeticoesIlegivelEhFalsoSemEsperar)
+{
+    dispositivo.Responde(RespostaRoteiro::Json("[]"));
+    const auto cliente = Cria();
+
+    EXPECT_FALSE(Testa(*cliente, 0));
+
+    EXPECT_EQ(dispositivo.Recebidas().size(), 1u);
+    EXPECT_TRUE(ambiente.esperas.empty());
+    EXPECT_EQ(consulta.formularios.size(), 1u);
+    EXPECT_EQ(cliente->Resp().Mensagem, QStringLiteral("Erro ao ler retorno"));
+}
+
+TEST_F(Avaliador, RepeticaoQueLeBemDaVerdadeiroEGuardaAUltimaResposta)
+{
+    int vez = 0;
+    dispositivo.Responde([&vez](const RequisicaoRecebida&) {
+        return RespostaRoteiro::Json(++vez < 3 ? QByteArray("nada") : QByteArray(R"({"status":"deu certo"})"));
+    });
+    const auto cliente = Cria();
+
+    EXPECT_TRUE(Testa(*cliente, 3));
+
+    EXPECT_EQ(dispositivo.Recebidas().size(), 3u);
+    EXPECT_EQ(ambiente.esperas, (std::vector<int>{2000, 2000}));
+    EXPECT_FALSE(cliente->Resp().Erro);
+    EXPECT_EQ(cliente->Resp().Mensagem, QString());
+}
+
+TEST_F(Avaliador, DispositivoQueSumiuNaRepeticaoMostraACaixaEEsqueceOEndereco)
+{
+    dispositivo.Responde(RespostaRoteiro::Json("ilegível"));
+    consulta.respostas = {ConsultaCelularRoteiro::Em(dispositivo.Ip()), ConsultaCelularRoteiro::Nenhum()};
+    const auto cliente = Cria();
+    ASSERT_EQ(cliente->getCelularIP(), dispositivo.Ip());
+
+    EXPECT_FALSE(Testa(*cliente, 3));
+
+    EXPECT_EQ(dispositivo.Recebidas().size(), 1u);
+    EXPECT_EQ(ambiente.esperas, std::vector<int>{2000});
+    EXPECT_EQ(dialogos.Textos(), QStringList{SemDispositivo});
+    EXPECT_EQ(dialogos.mostradas[0].legenda, QStringLiteral("Informação"));
+    EXPECT_EQ(dialogos.mostradas[0].dono, &form);
+    EXPECT_EQ(cliente->getCelularIP(), QString());
+    EXPECT_EQ(cliente->Resp().Mensagem, QStringLiteral("Erro ao ler retorno"));
+
+    // Nothing known now: the next run looks the device up first, silently.
+    EXPECT_FALSE(Testa(*cliente, 3));
+    EXPECT_EQ(dialogos.Textos().size(), 1);
+    EXPECT_EQ(dispositivo.Recebidas().size(), 1u);
+}
+
+TEST_F(Avaliador, BancoForaDoArNaRepeticaoTambemEsqueceOEndereco)
+{
+    dispositivo.Responde(RespostaRoteiro::Json(""));
+    consulta.respostas = {ConsultaCelularRoteiro::Em(dispositivo.Ip()), ConsultaCelularRoteiro::SemBanco()};
+    const auto cliente = Cria();
+
+    EXPECT_FALSE(Testa(*cliente, 3));
+
+    EXPECT_EQ(cliente->getCelularIP(), QString());
+    EXPECT_TRUE(dialogos.mostradas.empty()); // the database shows its own message
+}
+
+TEST_F(Avaliador, SemDispositivoNaCriacaoMostraACaixaUmaVezENadaEEnviado)
+{
+    consulta.respostas = {ConsultaCelularRoteiro::Nenhum()};
+    const auto cliente = Cria();
+
+    EXPECT_EQ(cliente->getCelularIP(), QString());
+    EXPECT_EQ(dialogos.Textos(), QStringList{SemDispositivo});
+
+    EXPECT_FALSE(Testa(*cliente));
+
+    EXPECT_EQ(dialogos.Textos(), QStringList{SemDispositivo}); // the lookup before sending is silent
+    EXPECT_EQ(consulta.formularios.size(), 2u);
+    EXPECT_TRUE(dispositivo.Recebidas().empty());
+    EXPECT_TRUE(ambiente.cursores.empty());
+    EXPECT_EQ(cliente->Resp().Erro, false); // nothing was recorded
+}
+
+TEST_F(Avaliador, DispositivoRegistradoDepoisDaCriacaoEAchadoAntesDeEnviar)
+{
+    consulta.respostas = {ConsultaCelularRoteiro::SemBanco(), ConsultaCelularRoteiro::Em(dispositivo.Ip())};
+    const auto cliente = Cria();
+    EXPECT_TRUE(dialogos.mostradas.empty());
+
+    EXPECT_TRUE(Testa(*cliente));
+
+    EXPECT_EQ(cliente->getCelularIP(), dispositivo.Ip());
+    EXPECT_EQ(dispositivo.Recebidas().size(), 1u);
+}
+
+TEST_F(Avaliador, IpVazioContaComoAchadoEAFalhaDoEnderecoEhMostrada)
+{
+    consulta.respostas = {ConsultaCelularRoteiro::Em(QString())};
+    const auto cliente = Cria();
+    EXPECT_EQ(cliente->getCelularIP(), QString());
+
+    EXPECT_FALSE(Testa(*cliente));
+
+    EXPECT_EQ(consulta.formularios.size(), 1u); // "http://:8080" is an address: no new lookup
+    ASSERT_EQ(http.envios.size(), 1u);
+    EXPECT_EQ(http.envios[0].requisicao.url, "http://:8080");
+    EXPECT_EQ(Mensagens().size(), 1);
+    EXPECT_FALSE(Mensagens().value(0).isEmpty());
+}
+
+TEST_F(Avaliador, RotuloEMemoMostramARespostaESobrevivemAoCliente)
+{
+    auto rotulo = std::make_unique<QLabel>();
+    auto memo = std::make_unique<QPlainTextEdit>();
+    dispositivo.Responde(RespostaRoteiro::Json(R"(["a","b"])", 404, "Not Found"));
+    auto cliente = Cria();
+    cliente->setMenssage(rotulo.get());
+    cliente->setJsonRetorno(memo.get());
+    EXPECT_EQ(cliente->JsonRetorno(), memo.get());
+
+    EXPECT_TRUE(Testa(*cliente));
+
+    EXPECT_EQ(rotulo->text(), QStringLiteral("Erro 404"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("a,b"));
+    cliente.reset();
+    EXPECT_EQ(rotulo->text(), QStringLiteral("Erro 404"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("a,b"));
+}
+
+TEST_F(Avaliador, RotuloEMemoJaDestruidosNaoSaoTocados)
+{
+    auto rotulo = std::make_unique<QLabel>();
+    auto memo = std::make_unique<QPlainTextEdit>();
+    const auto cliente = Cria();
+    cliente->setMenssage(rotulo.get());
+    cliente->setJsonRetorno(memo.get());
+    rotulo.reset();
+    memo.reset();
+
+    EXPECT_TRUE(Testa(*cliente));
+    EXPECT_EQ(cliente->JsonRetorno(), nullptr);
+}
+
+// The form closes and frees the client while the pending messages after the
+// request run: the run ends there, touching nothing of the freed client.
+TEST_F(Avaliador, ClienteLiberadoDuranteAsMensagensPendentesNaoEhMaisTocado)
+{
+    class AmbienteQueLibera final : public IAmbiente {
+    public:
+        void Espera(int) override {}
+        QDate Hoje() override { return {}; }
+        void DefineCursor(Cursor) override {}
+        void ProcessaMensagens() override { delete alvo.data(); }
+        void Termina() override {}
+        bool TerminoPedido() const override { return false; }
+        QPointer<TMobileAvaliador> alvo;
+    } liberador;
+    DefineAmbiente(&liberador);
+    auto* cliente = new TMobileAvaliador(&form);
+    liberador.alvo = cliente;
+
+    EXPECT_FALSE(Testa(*cliente));
+
+    EXPECT_TRUE(liberador.alvo.isNull());
+    DefineAmbiente(&ambiente);
+}
+
+TEST_F(Avaliador, FalhaDaConsultaNaCriacaoNaoDeixaCliente)
+{
+    consulta.aoConsultar = [] { throw EAbort(); };
+
+    EXPECT_THROW(Cria(), EAbort);
+
+    EXPECT_TRUE(form.findChildren<TMobileAvaliador*>().isEmpty());
+}
+
+TEST_F(Avaliador, FalhaDaConsultaNaRepeticaoPassaAdiante)
+{
+    dispositivo.Responde(RespostaRoteiro::Json("x"));
+    const auto cliente = Cria();
+    consulta.aoConsultar = [] { throw EAbort(); };
+
+    EXPECT_THROW(Testa(*cliente), EAbort);
+    EXPECT_EQ(dispositivo.Recebidas().size(), 1u);
+}
+
+TEST_F(Avaliador, ClienteVivoAoFimDoFormularioEhLiberadoComEle)
+{
+    auto dono = std::make_unique<QWidget>();
+    const QPointer<TMobileAvaliador> cliente = new TMobileAvaliador(dono.get());
+    ASSERT_FALSE(cliente.isNull());
+
+    dono.reset();
+
+    EXPECT_TRUE(cliente.isNull());
+}
+
+} // namespace
