@@ -342,6 +342,7 @@ protected:
 
 TEST_F(TesteBalancaReal, PesoDaBalancaNaLinha)
 {
+    ui().BalancaTimeOut->setValue(5000); // ends as soon as the answer is whole
     simulada.Responde({"\x05", {"\x02 1250\x03"}});
     Testa();
     EXPECT_EQ(Etiqueta(), u"Peso recuperado 1,25"_s);

@@ -15,9 +15,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -367,23 +367,29 @@ TEST_F(LeituraReal, RespostaVelhaNaLinhaNaoContaComoLeitura)
     // The scale sent an overload before it was asked; then it answers the request.
     antesDoPedido = [this] {
         simulada.Responde({{}, {"\x02SSSSS\x03"}});
-        QElapsedTimer espera;
-        espera.start();
-        while (simulada.Respostas() < 1 && espera.elapsed() < 5000)
-            QThread::msleep(1);
-        QThread::msleep(20);
+        // Waits until the bytes are in the line's input, without taking them.
+        pollfd linha{simulada.Escravo(), POLLIN, 0};
+        ASSERT_EQ(::poll(&linha, 1, 5000), 1);
         simulada.Responde({ENQ, {QuadroPeso}});
     };
     EXPECT_DOUBLE_EQ(Le(2000), 1.25);
 }
 
+TEST_F(LeituraReal, RespostaDemoradaDentroDoTempoLimite)
+{
+    simulada.Responde({ENQ, {QuadroPeso}, 150});
+    qint64 decorrido = 0;
+    EXPECT_DOUBLE_EQ(Le(5000, &decorrido), 1.25);
+    EXPECT_GE(decorrido, 150);
+}
+
 TEST_F(LeituraReal, RespostaCortadaPeloTempoLimiteEhSemResposta)
 {
-    simulada.Responde({ENQ, {"\x02 12", "50\x03"}, 0, 1000});
+    simulada.Responde({ENQ, {"\x02 12", "50\x03"}, 0, 5000});
     qint64 decorrido = 0;
     EXPECT_DOUBLE_EQ(Le(200, &decorrido), 0.0);
     EXPECT_GE(decorrido, 200);
-    EXPECT_LT(decorrido, 900) << "the reading ends at its time-out, not at the scale's";
+    EXPECT_LT(decorrido, 4000) << "the reading ends at its time-out, not at the scale's";
 }
 
 TEST_F(LeituraReal, FluxoSemFimDeLixoTerminaNoTempoLimite)

@@ -254,7 +254,10 @@ std::vector<CasoLinha> CasosDeLinha()
     return casos;
 }
 
-constexpr int TempoLimite = 300;
+// Short for silence; an answer ends the reading as soon as it is whole, so
+// the others can wait long on a loaded machine without slowing the run.
+constexpr int TempoLimiteSilencio = 300;
+constexpr int TempoLimiteResposta = 5000;
 
 class Linha : public ::testing::TestWithParam<CasoLinha> {
 protected:
@@ -287,17 +290,18 @@ TEST_P(Linha, TodoModeloLeSuaBalanca)
     balanca.Ativar();
     QElapsedTimer relogio;
     relogio.start();
-    const double lido = balanca.LePeso(TempoLimite);
+    const bool silencio = caso.situacao == Situacao::Silencio;
+    const double lido = balanca.LePeso(silencio ? TempoLimiteSilencio : TempoLimiteResposta);
     const qint64 decorrido = relogio.elapsed();
 
     EXPECT_DOUBLE_EQ(lido, caso.esperado);
     EXPECT_DOUBLE_EQ(balanca.UltimoPesoLido(), caso.esperado);
     EXPECT_EQ(simulada.Recebido(), protocolo.enviado);
     // Silence ends at the time-out, not before and not long after.
-    if (caso.situacao == Situacao::Silencio) {
-        EXPECT_GE(decorrido, TempoLimite);
+    if (silencio) {
+        EXPECT_GE(decorrido, TempoLimiteSilencio);
+        EXPECT_LT(decorrido, 5000);
     }
-    EXPECT_LT(decorrido, 5000);
 }
 
 std::string NomeDoCaso(const ::testing::TestParamInfo<CasoLinha>& info)

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
@@ -63,7 +64,11 @@ public:
 
     ~BalancaSimulada()
     {
-        m_parar = true;
+        {
+            std::lock_guard trava(m_mutex);
+            m_parar = true;
+        }
+        m_fimDaEspera.notify_all();
         Avisa();
         m_fio.join();
         ::close(m_aviso);
@@ -172,10 +177,11 @@ private:
         if (resposta.partes.isEmpty())
             return;
         Dorme(resposta.atrasoMs);
-        for (qsizetype i = 0; i < resposta.partes.size(); ++i) {
+        for (qsizetype i = 0; i < resposta.partes.size() && !m_parar; ++i) {
             if (i > 0)
                 Dorme(resposta.intervaloMs);
-            Escreve(resposta.partes.at(i));
+            if (!m_parar)
+                Escreve(resposta.partes.at(i));
         }
         ++m_respostas;
     }
@@ -194,10 +200,11 @@ private:
         }
     }
 
-    static void Dorme(int milissegundos)
+    // A pause of the scale's that ends early when the scale is switched off.
+    void Dorme(int milissegundos)
     {
-        if (milissegundos > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(milissegundos));
+        std::unique_lock trava(m_mutex);
+        m_fimDaEspera.wait_for(trava, std::chrono::milliseconds(milissegundos), [this] { return m_parar.load(); });
     }
 
     int m_mestre = -1;
@@ -209,6 +216,7 @@ private:
     std::atomic<int> m_respostas {0};
 
     mutable std::mutex m_mutex;
+    std::condition_variable m_fimDaEspera;
     Resposta m_resposta;
     bool m_enviarSemPedido = false;
     QByteArray m_recebido;
