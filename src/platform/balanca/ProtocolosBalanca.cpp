@@ -3,7 +3,7 @@
 // Where the makers' manuals say nothing, the choice made here is written
 // beside the code that makes it. In short:
 // - LucasTec and Lider: no public description; they are read as the common
-//   frame (ENQ, answer STX five digits ETX), which most Brazilian retail
+//   frame (ENQ, answer STX five digits ETX), the one most of the listed
 //   scales speak.
 // - Toledo 2090 (and 2180): no public description; read as the Toledo family
 //   (ENQ, answer STX five digits ETX, or a line ending in CR).
