@@ -93,6 +93,9 @@ private:
     void sbtnLogoMarcaClick(QObject* Sender);
     void sbtnPathSalvarClick(QObject* Sender);
 
+    // Scale test.
+    void btnBalancaTesteClick(QObject* Sender);
+
     // Rules bound to check boxes and radio groups.
     void NFCeClick(QObject* Sender);
     void POSSUI_IFClick(QObject* Sender);
