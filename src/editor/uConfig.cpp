@@ -175,6 +175,7 @@ void TfrmPrincipal::LigaEventos()
     liga(ui->btnClose, &TfrmPrincipal::btnCloseClick);
     liga(ui->scButton1, &TfrmPrincipal::scButton1Click);
     liga(ui->btnGravar, &TfrmPrincipal::btnGravarClick);
+    liga(ui->btnTestarConecxao, &TfrmPrincipal::btnTestarConecxaoClick);
 
     m_arraste->Acompanha(ui->pnlFormCaprion);
     m_arraste->Acompanha(ui->lblFormCaption);
