@@ -171,13 +171,22 @@ para() {
 executa() {
   [ $# -gt 0 ] || erro "executa needs a command"
   if [ "$(id -u)" -eq 0 ] && [ -z "${PRAVIX_FB_NAMESPACE:-}" ] && [ -d "$LOG_SISTEMA" ]; then
-    # The server and the client write their log to a compiled-in folder: give
-    # them the throwaway one there, visible to this run only.
-    local log
-    log="$(mktemp -d)"
-    chown firebird:firebird "$log"
-    PRAVIX_FB_NAMESPACE=1 exec unshare --mount --propagation private \
-      sh -c 'mount --bind "$0" "$1" && shift 2 && exec "$@"' "$log" "$LOG_SISTEMA" bash "$0" executa "$@"
+    if unshare --mount --propagation private true 2>/dev/null; then
+      # The server and the client write their log to a compiled-in folder:
+      # give them a throwaway one there, visible to this run only.
+      local log
+      log="$(mktemp -d)"
+      chown firebird:firebird "$log"
+      PRAVIX_FB_NAMESPACE=1 exec unshare --mount --propagation private \
+        sh -c 'mount --bind "$0" "$1" && shift 2 && exec "$@"' "$log" "$LOG_SISTEMA" bash "$0" executa "$@"
+    fi
+    # No private mount namespace here (a container without the right to
+    # mount): the logs go to the system's file, which must then belong to
+    # the firebird user, as the system's server expects, not to root.
+    echo "servidor-firebird-teste: no private mount namespace; Firebird logs go to $LOG_SISTEMA" >&2
+    if [ ! -e "$LOG_SISTEMA/firebird3.0.log" ]; then
+      install -o firebird -g firebird -m 0644 /dev/null "$LOG_SISTEMA/firebird3.0.log"
+    fi
   fi
   local pasta rc=0
   pasta="$(mktemp -d /tmp/pravix-fb.XXXXXX)"
