@@ -4,6 +4,7 @@
 // failover and the bound on a server that does not answer.
 
 #include "ConexaoBanco.h"
+#include "EscutaTcp.h"
 #include "ServidorFirebird.h"
 #include "firebird/ClienteFirebird.h"
 #include "firebird/SondaRede.h"
@@ -15,65 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <vector>
 
 namespace {
-
-// A listening socket on 127.0.0.1 that never accepts, on a free port.
-class Escuta {
-public:
-    explicit Escuta(int fila)
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in endereco{};
-        endereco.sin_family = AF_INET;
-        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(::bind(m_fd, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
-        EXPECT_EQ(::listen(m_fd, fila), 0);
-        socklen_t tamanho = sizeof endereco;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
-        m_porta = ntohs(endereco.sin_port);
-    }
-    ~Escuta()
-    {
-        for (int fd : m_clientes)
-            ::close(fd);
-        ::close(m_fd);
-    }
-    int Porta() const { return m_porta; }
-
-    // Fills the accept queue, so that the kernel drops further SYNs.
-    void EnchaFila()
-    {
-        for (int i = 0; i < 8; ++i) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-            sockaddr_in endereco{};
-            endereco.sin_family = AF_INET;
-            endereco.sin_port = htons(static_cast<quint16>(m_porta));
-            endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            ::connect(fd, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco);
-            m_clientes.push_back(fd);
-        }
-        ::usleep(100000);
-    }
-
-private:
-    int m_fd = -1;
-    int m_porta = 0;
-    std::vector<int> m_clientes;
-};
-
-// A port on which nothing listens.
-int PortaLivre()
-{
-    Escuta escuta(1);
-    return escuta.Porta();
-}
 
 class ClienteFirebirdTeste : public ::testing::Test {
 protected:
@@ -395,7 +340,7 @@ TEST_F(ClienteFirebirdTeste, ServidorQueNaoRespondeCustaUmTempoLimitado)
     };
     for (const Caso caso : {Caso{"aceita e se cala", false}, Caso{"descarta os SYN", true}}) {
         SCOPED_TRACE(caso.nome);
-        Escuta escuta(caso.encheFila ? 0 : 16);
+        EscutaTcp escuta(caso.encheFila ? 0 : 16);
         if (caso.encheFila)
             escuta.EnchaFila();
         TConexaoBanco conexao;

@@ -5,6 +5,7 @@
 // during the retries.
 
 #include "BibliotecaDB.Connection.h"
+#include "EscutaTcp.h"
 #include "JanelaTeste.h"
 #include "ServidorFirebird.h"
 #include "TRadioGroup.h"
@@ -15,29 +16,12 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
-
-int PortaLivre()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in endereco{};
-    endereco.sin_family = AF_INET;
-    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco);
-    socklen_t tamanho = sizeof endereco;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
-    ::close(fd);
-    return ntohs(endereco.sin_port);
-}
 
 const QString kSqlCelular = QStringLiteral("select cl.UuId, cl.Ip,\r\n       cl.Plataforma, cl.Versao, cl.Operador,\r\n"
                                            "       cl.Loja, cl.Caixa,\r\n       cl.Status\r\nfrom Celular cl\r\n"
@@ -233,6 +217,26 @@ TEST_F(DadosServidor, ServidorQueNaoVoltaEsgotaAsTentativas)
     EXPECT_TRUE(ambiente.terminoPedido);
     delete consulta;
     DmMaster->IBServer->Close();
+}
+
+TEST_F(DadosServidor, UnicoServidorQueNaoRespondeCustaPoucosSegundos)
+{
+    // Its candidate test, then the opening on the local machine at that
+    // port: two bounded attempts. Unbounded, each would take the kernel's
+    // two minutes.
+    EscutaTcp escuta(0);
+    escuta.EnchaFila();
+    ui->rgLocalizacao->setItemIndex(0);
+    ui->edDbPorta->setText(QString::number(escuta.Porta()));
+    ui->edDiretorio->setText(QStringLiteral("/dados"));
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_FALSE(DmMaster->DbConecxaoTestar(janela.get()));
+    EXPECT_LT(relogio.elapsed(), 60000);
+    ASSERT_EQ(dialogos.mostradas.size(), 1u);
+    EXPECT_TRUE(dialogos.mostradas[0].texto.startsWith(
+        QStringLiteral("Não foi possível conectar:\r\n\r\nUnable to complete network request to host")))
+        << dialogos.mostradas[0].texto.toStdString();
 }
 
 }
