@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # A throwaway Firebird server for the tests: its own folder, configuration,
 # security database and SYSDBA password, its own free port on 127.0.0.1.
-# It never reads or changes the machine's Firebird configuration.
+# It leaves the machine's Firebird configuration, security database and
+# SYSDBA password as they are.
 #
 #   servidor-firebird-teste.sh executa CMD...   starts a server in a temporary
 #       folder, runs CMD with PRAVIX_FB_PASTA, PRAVIX_FB_PORTA, PRAVIX_FB_SENHA
 #       and PRAVIX_FB_SCRIPT set, stops the server and gives CMD's exit code.
 #       As root, the server and CMD run in a private mount namespace with the
-#       folder's log bound over /var/log/firebird, so nothing is written there.
+#       folder's log/ bound over /var/log/firebird, so nothing is written there.
 #   servidor-firebird-teste.sh inicia PASTA [PORTA]   prepares PASTA (when new)
 #       and starts a server in it, on PORTA or on a free port; writes
 #       PASTA/servidor.env and prints it. Used again on a folder that already
@@ -15,7 +16,7 @@
 #   servidor-firebird-teste.sh para PASTA   stops the server of PASTA.
 set -euo pipefail
 
-FB_LIB=/usr/lib/x86_64-linux-gnu/firebird/3.0
+FB_LIB="/usr/lib/$(uname -m)-linux-gnu/firebird/3.0"
 FB_SERVIDOR=/usr/sbin/firebird
 ISQL=/usr/bin/isql-fb
 SVCMGR=/usr/bin/fbsvcmgr
@@ -80,7 +81,6 @@ EOF
   ln -sf "$FB_LIB/firebird.msg" "$pasta/firebird.msg"
   # Copied, not linked: the engine finds its character sets next to its root.
   cp "$FB_LIB/intl/libfbintl.so" "$pasta/intl/"
-  [ -f /etc/firebird/3.0/fbintl.conf ] && cp /etc/firebird/3.0/fbintl.conf "$pasta/intl/"
   rm -f "$pasta/security3.fdb"
   ( ambiente_fb "$pasta"
     "$ISQL" -q >"$pasta/log/seguranca.log" 2>&1 <<EOF
@@ -170,33 +170,35 @@ para() {
 
 executa() {
   [ $# -gt 0 ] || erro "executa needs a command"
-  if [ "$(id -u)" -eq 0 ] && [ -z "${PRAVIX_FB_NAMESPACE:-}" ] && [ -d "$LOG_SISTEMA" ]; then
-    if unshare --mount --propagation private true 2>/dev/null; then
-      # The server and the client write their log to a compiled-in folder:
-      # give them a throwaway one there, visible to this run only.
-      local log
-      log="$(mktemp -d)"
-      chown firebird:firebird "$log"
-      PRAVIX_FB_NAMESPACE=1 exec unshare --mount --propagation private \
-        sh -c 'mount --bind "$0" "$1" && shift 2 && exec "$@"' "$log" "$LOG_SISTEMA" bash "$0" executa "$@"
-    fi
-    # No private mount namespace here (a container without the right to
-    # mount): the logs go to the system's file, which must then belong to
-    # the firebird user, as the system's server expects, not to root.
-    echo "servidor-firebird-teste: no private mount namespace; Firebird logs go to $LOG_SISTEMA" >&2
-    if [ ! -e "$LOG_SISTEMA/firebird3.0.log" ]; then
-      install -o firebird -g firebird -m 0644 /dev/null "$LOG_SISTEMA/firebird3.0.log"
+  local pasta="${PRAVIX_FB_PASTA_NOVA:-}" rc=0
+  if [ -z "$pasta" ]; then
+    pasta="$(mktemp -d /tmp/pravix-fb.XXXXXX)"
+    mkdir -p "$pasta/log"
+    if [ "$(id -u)" -eq 0 ] && [ -d "$LOG_SISTEMA" ]; then
+      chown firebird:firebird "$pasta/log"
+      if unshare --mount --propagation private true 2>/dev/null; then
+        # The server and the client write their log to a compiled-in folder:
+        # give them this server's log/ there, visible to this run only.
+        PRAVIX_FB_PASTA_NOVA="$pasta" exec unshare --mount --propagation private \
+          sh -c 'mount --bind "$0" "$1" && shift 2 && exec "$@"' "$pasta/log" "$LOG_SISTEMA" bash "$0" executa "$@"
+      fi
+      # No private mount namespace here (a container without the right to
+      # mount): the logs go to the system's file, which must then belong to
+      # the firebird user, as the system's server expects, not to root.
+      echo "servidor-firebird-teste: no private mount namespace; Firebird logs go to $LOG_SISTEMA" >&2
+      if [ ! -e "$LOG_SISTEMA/firebird3.0.log" ]; then
+        install -o firebird -g firebird -m 0644 /dev/null "$LOG_SISTEMA/firebird3.0.log"
+      fi
     fi
   fi
-  local pasta rc=0
-  pasta="$(mktemp -d /tmp/pravix-fb.XXXXXX)"
+  unset PRAVIX_FB_PASTA_NOVA
+  trap 'para "$pasta"; rm -rf "$pasta"' EXIT
   inicia "$pasta" >/dev/null
   # shellcheck disable=SC1091
   . "$pasta/servidor.env"
   export PRAVIX_FB_PASTA PRAVIX_FB_PORTA PRAVIX_FB_SENHA
   export PRAVIX_FB_SCRIPT
   PRAVIX_FB_SCRIPT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")"
-  trap 'para "$pasta"; rm -rf "$pasta"' EXIT
   "$@" || rc=$?
   exit "$rc"
 }
