@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6 libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  firebird3.0-server firebird-dev
+  firebird3.0-server firebird3.0-utils firebird-dev util-linux
   libcurl4-openssl-dev curl
   cups cups-client
   xvfb xauth xdotool

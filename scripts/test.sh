@@ -15,6 +15,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
+# One throwaway Firebird server for the whole run, stopped at its end.
+bash scripts/servidor-firebird-teste.sh executa ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)"
 
 bash fuzz/run.sh "${PRAVIX_FUZZ_BUILD:-build-fuzz}" "${PRAVIX_FUZZ_SECONDS:-60}"

@@ -1,6 +1,9 @@
 #pragma once
-// The database server settings object and the message boxes that every
-// subsystem uses to report expected outcomes.
+// The database server settings object, filled from the main window before
+// every connection, and the message boxes that every subsystem uses to
+// report expected outcomes.
+
+#include "bibliotecaArray.Variaveis.h"
 
 #include <QString>
 
@@ -32,6 +35,25 @@ extern TConfigServer* ConfigServer;
 
 void ConfigServerCriar();
 void ConfigServerLiberar();
+
+// Fills ConfigServer from the controls of the main window (frmPrincipal),
+// as they are on screen: user, password, port and database folder, then the
+// first candidate server that accepts a connection (DbServidorTestar), or ""
+// when none does. Asks pChamadoPeloForm "Banco local?" when off-line mode is
+// on without several databases. True whenever it returns; errors (of the
+// question, for instance) pass on, with what was written so far kept.
+bool ConfigServerCarregar(QWidget* pChamadoPeloForm);
+
+// The first value when the condition holds, else the second; both are
+// computed before the call.
+template <typename T>
+T IIf(bool pCondicao, const T& pVerdadeiro, const T& pFalso)
+{
+    return pCondicao ? pVerdadeiro : pFalso;
+}
+
+// Grows the array by one element holding pTexto.
+void ArrayAdicionar(TDynamicStringArray& pArray, const QString& pTexto);
 
 // Information box ("Informação"): the window is disabled while it is open,
 // then enabled again and made its own focused control.

@@ -1,15 +1,218 @@
 #include "uDmMaster.h"
 
-TDmMaster* DmMaster = nullptr;
+#include "Ambiente.h"
+#include "BibliotecaDB.Connection.h"
+#include "Dialogos.h"
+#include "PaginaCodigoAnsi.h"
+#include "bibliotecaArquivoTexto.h"
+#include "bibliotecaDb_Gdb.h"
+#include "bibliotecaDisco.h"
+#include "bibliotecaErroTraduz.h"
+#include "uConfig.h"
 
-TDmMaster::TDmMaster(QObject* parent) : QObject(parent)
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+TDmMaster* DmMaster = nullptr;
+int vSQLTentativas = 5;
+QString vSQLErro;
+
+namespace {
+
+constexpr int kTentativas = 5;
+constexpr int kEsperaTentativa = 5000;
+
+// The texts of a lost or refused connection, as the client words them.
+const QString kRedeInacessivel = QStringLiteral("Unable to complete network request to host");
+const QString kConexaoRejeitada = QStringLiteral("connection rejected by remote interface");
+
+QString MensagemDe(const std::exception& e)
+{
+    if (const auto* excecao = dynamic_cast<const Exception*>(&e))
+        return excecao->Message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+TDmMaster& Global(TDmMaster& chamado)
+{
+    return DmMaster ? *DmMaster : chamado;
+}
+
+}
+
+TDmMaster::TDmMaster(QObject* parent) : QObject(parent), IBServer(new TConexaoBanco(this))
 {
     setObjectName(QStringLiteral("DmMaster"));
+    IBServer->setObjectName(QStringLiteral("IBServer"));
+    IBServer->SQLDialect = 1;
+    IBServer->LoginPrompt = false;
+    IBServer->Port = QStringLiteral("3050");
+    IBServer->BeforeConnect = [this](QObject* Sender) { IBServerBeforeConnect(Sender); };
     DmMaster = this;
 }
 
 TDmMaster::~TDmMaster()
 {
+    IBServer->Close();
     if (DmMaster == this)
         DmMaster = nullptr;
+}
+
+void TDmMaster::IBServerBeforeConnect(QObject*)
+{
+    if (!ConfigServer)
+        throw Exception(QStringLiteral("The server settings do not exist"));
+    DbConexaoConfigurar(*IBServer, *ConfigServer);
+}
+
+bool TDmMaster::DbConectar(QWidget* pChamadoPeloForm)
+{
+    TConexaoBanco& conexao = *Global(*this).IBServer;
+    bool resultado = false;
+    try {
+        if (conexao.Connected())
+            conexao.Close();
+        ConfigServerCarregar(pChamadoPeloForm);
+        conexao.Connect();
+        if (!conexao.Connected())
+            MsgInformacao(pChamadoPeloForm, QStringLiteral("Não foi possível conectar!"));
+        else
+            resultado = true;
+    } catch (const std::exception& e) {
+        MsgErro(pChamadoPeloForm, QStringLiteral("Não foi possível conectar:\r\n\r\n") + MensagemDe(e));
+        resultado = false;
+    }
+    return resultado;
+}
+
+bool TDmMaster::DbConecxaoTestar(QWidget* pChamadoPeloForm)
+{
+    TConexaoBanco& conexao = *Global(*this).IBServer;
+    struct Fecha {
+        TConexaoBanco& conexao;
+        ~Fecha()
+        {
+            if (conexao.Connected())
+                conexao.Close();
+        }
+    } fecha{conexao};
+    if (!Global(*this).DbConectar(pChamadoPeloForm))
+        return false;
+    MsgInformacao(pChamadoPeloForm, QStringLiteral("Conectado com sucesso!"));
+    return true;
+}
+
+bool QueryCriar(TConexaoBanco* pConexao, TConsultaBanco*& pQuery)
+{
+    pQuery = new TConsultaBanco(QCoreApplication::instance());
+    pQuery->AutoCommit = true;
+    pQuery->setConnection(pConexao);
+    return true;
+}
+
+void SQLTentativasReiniciar(bool pLimparErro)
+{
+    vSQLTentativas = kTentativas;
+    if (pLimparErro)
+        vSQLErro.clear();
+}
+
+bool SQLExecutar(TConsultaBanco*& pQuery, const QString& pSQL, bool pUltimoPrimeiro, bool pSemCursor)
+{
+    // The last step of every outcome, also after a retry and while an abort passes.
+    struct CursorPadrao {
+        ~CursorPadrao() { Ambiente().DefineCursor(Cursor::Padrao); }
+    } cursorPadrao;
+
+    enum class Falha { Nenhuma, Rede, Outra } falha = Falha::Nenhuma;
+    try {
+        if (!pSemCursor)
+            Ambiente().DefineCursor(Cursor::EsperaBanco);
+        vSQLErro.clear();
+        if (!pQuery)
+            throw EErroBanco(QStringLiteral("Query is not assigned"));
+        pQuery->Close();
+        pQuery->SQL = pSQL;
+        pQuery->Prepare();
+        pQuery->Open();
+        if (pUltimoPrimeiro) {
+            pQuery->Last();
+            pQuery->First();
+        }
+        SQLTentativasReiniciar(true);
+        return true;
+    } catch (const std::exception& e) {
+        vSQLErro = MensagemDe(e);
+        falha = vSQLErro.contains(kRedeInacessivel) || vSQLErro.contains(kConexaoRejeitada) ? Falha::Rede
+                                                                                             : Falha::Outra;
+    }
+
+    Ambiente().DefineCursor(Cursor::Padrao);
+    Ambiente().ProcessaMensagens();
+    Ambiente().TrazParaFrente();
+
+    if (falha == Falha::Rede && vSQLTentativas >= 1) {
+        Ambiente().Espera(kEsperaTentativa);
+        --vSQLTentativas;
+        return SQLExecutar(pQuery, pSQL, pUltimoPrimeiro, pSemCursor);
+    }
+
+    SQLTentativasReiniciar(false);
+    QString arquivo;
+    SQLLogGravar(vSQLErro, pSQL, arquivo);
+    const QString traduzido = ErroTraduzir(PelaPaginaAnsi(vSQLErro));
+    if (falha == Falha::Rede) {
+        vSQLErro = traduzido + QStringLiteral("\r\n\r\nO sistema será fechado,\r\nabra o sistema novamente.");
+        Dialogos().ShowMessage(vSQLErro);
+    } else {
+        vSQLErro = traduzido;
+        Dialogos().ShowMessage(QStringLiteral("Não foi possível executar uma query,\r\n"
+                                              "informe a equipe de desenvolvimento e passe o log \r\n\"")
+                               + arquivo + QStringLiteral("\"\r\npara análise.\r\n\r\n") + vSQLErro);
+    }
+    Ambiente().Termina();
+    throw EAbort();
+}
+
+QString PastaLogSQL()
+{
+    QString estado = qEnvironmentVariable("XDG_STATE_HOME");
+    if (estado.isEmpty() || QDir::isRelativePath(estado))
+        estado = QDir::homePath() + QStringLiteral("/.local/state");
+    return estado + QStringLiteral("/Kestramor/Pravix/Log/");
+}
+
+namespace {
+
+// The first name of the series that no other failure has taken, reserved by
+// creating it empty (two copies of the program may fail in the same second).
+// When none can be created (a missing folder, no rights), the first name:
+// writing it then fails and says so.
+QString ReservaArquivoLog(const QString& base)
+{
+    const QString sufixo = QStringLiteral("_SQL.LOG");
+    for (int numero = 1; numero <= 1000; ++numero) {
+        const QString nome = base + IIf(numero == 1, QString(), u'_' + QString::number(numero)) + sufixo;
+        QFile arquivo(nome);
+        if (arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return nome;
+        if (!QFileInfo::exists(nome))
+            break;
+    }
+    return base + sufixo;
+}
+
+}
+
+void SQLLogGravar(const QString& pErro, const QString& pSQL, QString& pArquivo)
+{
+    pArquivo = PastaLogSQL() + DataDoSistema.toString(QStringLiteral("yyyy-MM"));
+    DiretoriosCriar(pArquivo, true, true, 5);
+    pArquivo = ReservaArquivoLog(pArquivo + u'/' + DataDoSistema.toString(QStringLiteral("yyyy-MM-dd")) + u'_'
+                                 + Ambiente().Agora().toString(QStringLiteral("HHmmss")));
+    const QString conteudo = QStringLiteral("IbDac\r\nErro: ") + pErro + QStringLiteral("\r\n\r\n")
+                             + IIf(pSQL.isEmpty(), QString(), QStringLiteral("SQL: \r\n") + pSQL);
+    ArquivoTextoGravar(pArquivo, conteudo, true);
 }

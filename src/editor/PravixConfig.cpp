@@ -1,5 +1,7 @@
 #include "PravixConfig.h"
 
+#include "Ambiente.h"
+#include "firebird/ClienteFirebird.h"
 #include "uConfig.h"
 #include "uDmMaster.h"
 #include "ufrmSenha.h"
@@ -13,6 +15,8 @@ int PravixConfig(QApplication& aplicacao)
     aplicacao.setApplicationName(QStringLiteral("PravixConfig"));
     aplicacao.setApplicationDisplayName(QStringLiteral("Pravix Config"));
     aplicacao.setQuitOnLastWindowClosed(true);
+    // SIGTERM and SIGINT end the message loop, so the clean-up below runs.
+    TerminaComSinais();
 
     // Owned here as the application object owned them: destroyed at the end
     // in reverse order, the main window last.
@@ -21,9 +25,14 @@ int PravixConfig(QApplication& aplicacao)
     auto dados = std::make_unique<TDmMaster>();
 
     principal->Mostra();
-    const int codigo = aplicacao.exec();
+    // An end asked for before the loop (a cancelled password, a signal
+    // taken in a modal box's loop) ends the run without it.
+    const int codigo = Ambiente().TerminoPedido() ? 0 : aplicacao.exec();
 
     dados.reset();
+    // Statements released and attachments detached while the database client
+    // is still whole.
+    FinalizaClienteBanco();
     senha.reset();
     principal.reset();
     return codigo;

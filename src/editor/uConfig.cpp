@@ -176,6 +176,7 @@ void TfrmPrincipal::LigaEventos()
     liga(ui->scButton1, &TfrmPrincipal::scButton1Click);
     liga(ui->btnGravar, &TfrmPrincipal::btnGravarClick);
     liga(ui->btnBalancaTeste, &TfrmPrincipal::btnBalancaTesteClick);
+    liga(ui->btnTestarConecxao, &TfrmPrincipal::btnTestarConecxaoClick);
 
     m_arraste->Acompanha(ui->pnlFormCaprion);
     m_arraste->Acompanha(ui->lblFormCaption);

@@ -83,6 +83,9 @@ private:
     void btnCloseClick(QObject* Sender);
     void scButton1Click(QObject* Sender);
 
+    // Test buttons.
+    void btnTestarConecxaoClick(QObject* Sender);
+
     // Input filters and pickers.
     void Gerente_ComissaoKeyPress(QObject* Sender, QChar& Key);
     void EdVencdaCliPadraoKeyPress(QObject* Sender, QChar& Key);

@@ -5,6 +5,7 @@
 #include "Ambiente.h"
 #include "Dialogos.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -57,16 +58,30 @@ public:
     AmbienteRoteiro() { DefineAmbiente(this); }
     ~AmbienteRoteiro() override { DefineAmbiente(nullptr); }
 
-    void Espera(int milissegundos) override { esperas.push_back(milissegundos); }
+    void Espera(int milissegundos) override
+    {
+        esperas.push_back(milissegundos);
+        if (aoEsperar)
+            aoEsperar(static_cast<int>(esperas.size()));
+    }
     QDate Hoje() override { return hoje; }
+    QTime Agora() override { return agora; }
     void DefineCursor(Cursor cursor) override { cursores.push_back(cursor); }
     void ProcessaMensagens() override { ++mensagensProcessadas; }
+    void TrazParaFrente() override { ++trazidoParaFrente; }
+    QString PastaPrograma() override { return pastaPrograma; }
     void Termina() override { terminoPedido = true; }
     bool TerminoPedido() const override { return terminoPedido; }
 
     QDate hoje{2026, 12, 12};
+    QTime agora{14, 25, 30};
+    // The real program's folder unless a test names another.
+    QString pastaPrograma = QCoreApplication::applicationDirPath();
+    // Runs during each wait, given how many waits there have been (1 for the first).
+    std::function<void(int)> aoEsperar;
     std::vector<int> esperas;
     std::vector<Cursor> cursores;
     int mensagensProcessadas = 0;
+    int trazidoParaFrente = 0;
     bool terminoPedido = false;
 };

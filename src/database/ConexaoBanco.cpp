@@ -1,0 +1,193 @@
+#include "ConexaoBanco.h"
+
+#include <algorithm>
+
+namespace {
+const QString kPortaPadrao = QStringLiteral("3050");
+}
+
+TConexaoBanco::TConexaoBanco(QObject* parent) : QObject(parent) {}
+
+TConexaoBanco::~TConexaoBanco()
+{
+    Close();
+    for (TConsultaBanco* consulta : m_consultas)
+        consulta->m_conexao = nullptr;
+}
+
+QString TConexaoBanco::StringConexao() const
+{
+    QString servidor = Server;
+    if (!servidor.isEmpty() && !servidor.contains(u'/') && !Port.isEmpty() && Port != kPortaPadrao)
+        servidor += u'/' + Port;
+    return servidor.isEmpty() ? Database : servidor + u':' + Database;
+}
+
+void TConexaoBanco::Connect()
+{
+    if (m_conectada)
+        return;
+    if (BeforeConnect)
+        BeforeConnect(this);
+    if (!AutoCommit)
+        throw EErroBanco(QStringLiteral("Only auto-commit connections are supported"));
+    m_parametros = {ClientLibrary, Username, Password, StringConexao()};
+    m_pool = {Pooling, PoolingOptions.MaxPoolSize, PoolingOptions.MinPoolSize, PoolingOptions.Validate};
+    m_sessao = ClienteBanco().Conecta(m_parametros, m_pool);
+    m_conectada = true;
+}
+
+void TConexaoBanco::Close()
+{
+    if (!m_conectada)
+        return;
+    Desanexa(false);
+    m_conectada = false;
+}
+
+void TConexaoBanco::Desanexa(bool perdida)
+{
+    // Statements first: none may outlive the attachment they were made on.
+    for (TConsultaBanco* consulta : m_consultas)
+        consulta->LiberaComando();
+    if (m_sessao && perdida)
+        m_sessao->Descarta();
+    m_sessao.reset();
+}
+
+ISessaoBanco& TConexaoBanco::Sessao()
+{
+    if (!m_conectada)
+        throw EErroBanco(QStringLiteral("Connection is not active"));
+    if (!m_sessao)
+        m_sessao = ClienteBanco().Conecta(m_parametros, m_pool);
+    return *m_sessao;
+}
+
+template <typename Acao>
+auto TConexaoBanco::ComFailover(Acao&& acao) -> decltype(acao(std::declval<ISessaoBanco&>()))
+{
+    try {
+        return acao(Sessao());
+    } catch (const EErroBanco& e) {
+        if (!e.ConexaoPerdida())
+            throw;
+        Desanexa(true);
+        if (!Options.LocalFailover)
+            throw;
+    }
+    // Outside the handler: a failing re-attach raises its own error.
+    return acao(Sessao());
+}
+
+void TConexaoBanco::Registra(TConsultaBanco* consulta)
+{
+    if (std::find(m_consultas.begin(), m_consultas.end(), consulta) == m_consultas.end())
+        m_consultas.push_back(consulta);
+}
+
+void TConexaoBanco::Esquece(TConsultaBanco* consulta)
+{
+    m_consultas.erase(std::remove(m_consultas.begin(), m_consultas.end(), consulta), m_consultas.end());
+}
+
+TConsultaBanco::TConsultaBanco(QObject* parent) : QObject(parent) {}
+
+TConsultaBanco::~TConsultaBanco()
+{
+    setConnection(nullptr);
+}
+
+void TConsultaBanco::setConnection(TConexaoBanco* conexao)
+{
+    if (conexao == m_conexao)
+        return;
+    LiberaComando();
+    if (m_conexao)
+        m_conexao->Esquece(this);
+    m_conexao = conexao;
+    if (m_conexao)
+        m_conexao->Registra(this);
+}
+
+void TConsultaBanco::LiberaComando()
+{
+    m_comando.reset();
+    m_sqlPreparado.clear();
+}
+
+void TConsultaBanco::Prepare()
+{
+    if (!m_conexao)
+        throw EErroBanco(QStringLiteral("Connection is not defined"));
+    if (!AutoCommit)
+        throw EErroBanco(QStringLiteral("Only auto-commit queries are supported"));
+    if (m_comando && m_sqlPreparado == SQL)
+        return;
+    LiberaComando();
+    const QString sql = SQL;
+    const int dialeto = m_conexao->SQLDialect;
+    m_comando = m_conexao->ComFailover([&](ISessaoBanco& sessao) { return sessao.Prepara(sql, dialeto); });
+    m_sqlPreparado = sql;
+}
+
+void TConsultaBanco::Open()
+{
+    if (m_ativa)
+        return;
+    Prepare();
+    const QString sql = m_sqlPreparado;
+    const int dialeto = m_conexao->SQLDialect;
+    bool primeira = true;
+    m_resultado = m_conexao->ComFailover([&](ISessaoBanco& sessao) {
+        // After a failover the statement is prepared again on the new attachment.
+        if (!primeira || !m_comando)
+            m_comando = sessao.Prepara(sql, dialeto);
+        primeira = false;
+        return m_comando->Executa();
+    });
+    // All rows are read: nothing of the statement is needed any more.
+    LiberaComando();
+    m_ativa = true;
+    m_linha = 0;
+}
+
+void TConsultaBanco::Close()
+{
+    LiberaComando();
+    m_resultado = {};
+    m_linha = 0;
+    m_ativa = false;
+}
+
+void TConsultaBanco::First()
+{
+    m_linha = 0;
+}
+
+void TConsultaBanco::Last()
+{
+    m_linha = std::max<qsizetype>(0, static_cast<qsizetype>(m_resultado.linhas.size()) - 1);
+}
+
+bool TConsultaBanco::IsEmpty() const
+{
+    return m_resultado.linhas.empty();
+}
+
+QString TConsultaBanco::CampoTexto(const QString& pNome) const
+{
+    const qsizetype coluna = [&] {
+        for (qsizetype i = 0; i < m_resultado.colunas.size(); ++i)
+            if (m_resultado.colunas.at(i).compare(pNome, Qt::CaseInsensitive) == 0)
+                return i;
+        return qsizetype(-1);
+    }();
+    if (coluna < 0)
+        throw EErroBanco(QStringLiteral("Field '%1' not found").arg(pNome));
+    // With no current row (an empty result) every field reads as NULL.
+    if (m_linha >= static_cast<qsizetype>(m_resultado.linhas.size()))
+        return QString();
+    const auto& valor = m_resultado.linhas[static_cast<std::size_t>(m_linha)][static_cast<std::size_t>(coluna)];
+    return valor.value_or(QString());
+}
