@@ -480,24 +480,13 @@ TEST_F(Avaliador, RotuloEMemoJaDestruidosNaoSaoTocados)
 // request run: the run ends there, touching nothing of the freed client.
 TEST_F(Avaliador, ClienteLiberadoDuranteAsMensagensPendentesNaoEhMaisTocado)
 {
-    class AmbienteQueLibera final : public IAmbiente {
-    public:
-        void Espera(int) override {}
-        QDate Hoje() override { return {}; }
-        void DefineCursor(Cursor) override {}
-        void ProcessaMensagens() override { delete alvo.data(); }
-        void Termina() override {}
-        bool TerminoPedido() const override { return false; }
-        QPointer<TMobileAvaliador> alvo;
-    } liberador;
-    DefineAmbiente(&liberador);
     auto* cliente = new TMobileAvaliador(&form);
-    liberador.alvo = cliente;
+    QPointer<TMobileAvaliador> alvo(cliente);
+    ambiente.aoProcessarMensagens = [&] { delete alvo.data(); };
 
     EXPECT_FALSE(Testa(*cliente));
 
-    EXPECT_TRUE(liberador.alvo.isNull());
-    DefineAmbiente(&ambiente);
+    EXPECT_TRUE(alvo.isNull());
 }
 
 TEST_F(Avaliador, FalhaDaConsultaNaCriacaoNaoDeixaCliente)

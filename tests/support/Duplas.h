@@ -67,7 +67,12 @@ public:
     QDate Hoje() override { return hoje; }
     QTime Agora() override { return agora; }
     void DefineCursor(Cursor cursor) override { cursores.push_back(cursor); }
-    void ProcessaMensagens() override { ++mensagensProcessadas; }
+    void ProcessaMensagens() override
+    {
+        ++mensagensProcessadas;
+        if (aoProcessarMensagens)
+            aoProcessarMensagens();
+    }
     void TrazParaFrente() override { ++trazidoParaFrente; }
     QString PastaPrograma() override { return pastaPrograma; }
     void Termina() override { terminoPedido = true; }
@@ -79,6 +84,8 @@ public:
     QString pastaPrograma = QCoreApplication::applicationDirPath();
     // Runs during each wait, given how many waits there have been (1 for the first).
     std::function<void(int)> aoEsperar;
+    // Runs when pending messages are processed, as queued input would.
+    std::function<void()> aoProcessarMensagens;
     std::vector<int> esperas;
     std::vector<Cursor> cursores;
     int mensagensProcessadas = 0;
