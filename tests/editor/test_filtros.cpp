@@ -155,6 +155,7 @@ TEST_F(Filtros, TabEShiftTabSaemDasEdicoesFiltradas)
 // still goes in.
 TEST_F(Filtros, MenuDeContextoNaoCompletaComZeros)
 {
+    janela->MostraGuia(4);
     QLineEdit* codigo = Edit("EdVencdaCliPadrao");
     Digita(codigo, QStringLiteral("12"));
     QGuiApplication::clipboard()->setText(QStringLiteral("34"));
@@ -165,7 +166,11 @@ TEST_F(Filtros, MenuDeContextoNaoCompletaComZeros)
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
         textoComMenuAberto = codigo->text();
-        QAction* colar = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+        QAction* colar = nullptr;
+        const QString atalho = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* acao : menu->actions())
+            if (acao->text().endsWith(atalho))
+                colar = acao;
         ASSERT_NE(colar, nullptr);
         colar->trigger();
         menu->close();
@@ -178,6 +183,9 @@ TEST_F(Filtros, MenuDeContextoNaoCompletaComZeros)
     EXPECT_EQ(textoComMenuAberto, QStringLiteral("12"));
     EXPECT_EQ(codigo->text(), QStringLiteral("1234"));
 
+    // The offscreen platform leaves no window active after a popup.
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
     codigo->setFocus();
     QTest::keyClick(codigo, Qt::Key_Tab);
     EXPECT_EQ(codigo->text(), QStringLiteral("001234"));
@@ -187,6 +195,7 @@ TEST_F(Filtros, MenuDeContextoNaoCompletaComZeros)
 // clicking elsewhere in the window does.
 TEST_F(Filtros, OutraJanelaNaoCompletaComZeros)
 {
+    janela->MostraGuia(3);
     QLineEdit* codigo = Edit("EdTranfFornPadrao");
     Digita(codigo, QStringLiteral("7"));
     QWidget outra;
