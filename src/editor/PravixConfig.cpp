@@ -1,5 +1,6 @@
 #include "PravixConfig.h"
 
+#include "Ambiente.h"
 #include "uConfig.h"
 #include "uDmMaster.h"
 #include "ufrmSenha.h"
@@ -10,8 +11,9 @@
 
 int PravixConfig(QApplication& aplicacao)
 {
+    // The application's title is its name. No display name is set: the
+    // desktop would add it to every window title.
     aplicacao.setApplicationName(QStringLiteral("PravixConfig"));
-    aplicacao.setApplicationDisplayName(QStringLiteral("Pravix Config"));
     aplicacao.setQuitOnLastWindowClosed(true);
 
     // Owned here as the application object owned them: destroyed at the end
@@ -21,7 +23,10 @@ int PravixConfig(QApplication& aplicacao)
     auto dados = std::make_unique<TDmMaster>();
 
     principal->Mostra();
-    const int codigo = aplicacao.exec();
+    // A cancelled password asks for the end before the loop runs; a box
+    // shown on the way (a store that cannot be saved) may have run the
+    // posted quit in its own loop, so the loop is not entered at all.
+    const int codigo = Ambiente().TerminoPedido() ? 0 : aplicacao.exec();
 
     dados.reset();
     senha.reset();

@@ -199,10 +199,10 @@ bool TfrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
-void TfrmPrincipal::pnlFormCaprionMouseDown(QObject*, Qt::MouseButton, const QPoint& posicaoGlobal)
+void TfrmPrincipal::pnlFormCaprionMouseDown(QObject*, Qt::MouseButton botao, const QPoint& posicaoGlobal)
 {
     // Any mouse button drags, as on the original caption bar.
-    m_arraste->Inicia(posicaoGlobal);
+    m_arraste->Inicia(posicaoGlobal, botao);
 }
 
 void TfrmPrincipal::Mostra()
@@ -213,9 +213,7 @@ void TfrmPrincipal::Mostra()
         // After a cancelled password the run ends without the window being used.
         if (Ambiente().TerminoPedido())
             return;
-        // Centred on the primary display, as designed.
-        const QSize tela = TamanhoTelaPrincipal();
-        move((tela.width() - width()) / 2, (tela.height() - height()) / 2);
+        CentraNaTela(this);
     }
     show();
 }

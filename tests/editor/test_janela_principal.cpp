@@ -138,7 +138,14 @@ TEST_F(JanelaPrincipal, ArrastaPelaBarraOuPeloTituloComQualquerBotao)
             QMouseEvent solta(QEvent::MouseButtonRelease, alca->mapFromGlobal(destino), destino, botao, Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(alca, &solta);
             QApplication::processEvents();
-            EXPECT_EQ(janela->pos().y(), qMin(40, TamanhoTelaPrincipal().height() - janela->height()));
+            const QPoint parada = janela->pos();
+            EXPECT_EQ(parada.y(), qMin(40, TamanhoTelaPrincipal().height() - janela->height()));
+            // Released: the window no longer follows the mouse.
+            const QPoint depois = destino + QPoint(30, 30);
+            QMouseEvent segue(QEvent::MouseMove, alca->mapFromGlobal(depois), depois, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(alca, &segue);
+            QApplication::processEvents();
+            EXPECT_EQ(janela->pos(), parada);
         }
     }
 }
