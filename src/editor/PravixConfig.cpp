@@ -1,6 +1,7 @@
 #include "PravixConfig.h"
 
 #include "Ambiente.h"
+#include "TraducaoQt.h"
 #include "uConfig.h"
 #include "uDmMaster.h"
 #include "ufrmSenha.h"
@@ -15,6 +16,7 @@ int PravixConfig(QApplication& aplicacao)
     // desktop would add it to every window title.
     aplicacao.setApplicationName(QStringLiteral("PravixConfig"));
     aplicacao.setQuitOnLastWindowClosed(true);
+    CarregaTraducaoQt(aplicacao);
 
     // Owned here as the application object owned them: destroyed at the end
     // in reverse order, the main window last.

@@ -407,6 +407,43 @@ TEST_F(Carga, TextoMaiorQueOLimiteDaEdicaoFicaInteiro)
         EXPECT_EQ(registro->ReadString(QString::fromLatin1(caso.valor)), caso.guardado) << caso.valor;
 }
 
+// The two numbers kept as text are read in the user's format: under
+// Brazilian Portuguese a stored "7.5" or "1.500" is not a number and stops
+// the load with its message.
+TEST_F(Carga, NumerosGuardadosComoTextoSeguemALocalidade)
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Caso {
+        const char* valor;
+        QString guardado;
+        QString erro;
+    };
+    const Caso casos[] = {
+        {"desconto_venda", QStringLiteral("7,5"), QString()},
+        {"desconto_venda", QStringLiteral("7.5"), QStringLiteral("'7.5' is not a valid floating point value")},
+        {"Dia_Parcela", QStringLiteral("1.500"), QStringLiteral("'1.500' is not a valid floating point value")},
+        {"Dia_Parcela", QStringLiteral("1500"), QString()},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.valor << " " << caso.guardado.toStdString());
+        QFile::remove(CaminhoRegistro());
+        dialogos.mostradas.clear();
+        GravaNoRegistro([&](TRegistry& r) { r.WriteString(QString::fromLatin1(caso.valor), caso.guardado); });
+        auto janela = CriaJanela();
+        auto* numero = Controle<TNumericEdit>(*janela, caso.valor);
+        ASSERT_NE(numero, nullptr);
+        if (caso.erro.isEmpty()) {
+            EXPECT_TRUE(dialogos.mostradas.empty());
+            EXPECT_DOUBLE_EQ(numero->value(), QLocale().toDouble(caso.guardado));
+        } else {
+            EXPECT_EQ(dialogos.Erros(), QStringList{caso.erro});
+            EXPECT_DOUBLE_EQ(numero->value(), 0);
+        }
+    }
+    QLocale::setDefault(antes);
+}
+
 TEST_F(Carga, PrimeiraExecucaoGravaOConjuntoNaOrdem)
 {
     auto janela = CriaJanela();

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -266,6 +268,59 @@ TEST_F(Filtros, SeletorDaPastaPerguntaAntesDeCriar)
     dialogos.mostradas.clear();
     QTest::mouseClick(ui.sbtnPathSalvar, Qt::LeftButton);
     EXPECT_EQ(ui.NFeGeral_PathSalvar->text(), raiz.path());
+}
+
+
+// With the real dialogs: a new folder typed in the picker, "Não" to creating
+// it, and the picker opens again on the typed folder's existing part with
+// the rest of the name still typed in.
+TEST_F(Filtros, SeletorDaPastaDepoisDoNaoGuardaODigitado)
+{
+    QTemporaryDir raiz;
+    const QString nova = raiz.path() + QStringLiteral("/a/b/c");
+    DefineDialogos(nullptr);
+    int passo = 0;
+    QString pastaReaberta, digitadoReaberto, pergunta;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (passo == 0) {
+            if (auto* seletor = qobject_cast<QFileDialog*>(modal)) {
+                auto* nome = seletor->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                nome->setText(nova);
+                QTest::keyClick(nome, Qt::Key_Return);
+                passo = 1;
+            }
+        } else if (passo == 1) {
+            if (auto* caixa = qobject_cast<QMessageBox*>(modal)) {
+                pergunta = caixa->text();
+                for (QAbstractButton* botao : caixa->buttons())
+                    if (botao->text() == QStringLiteral("&Não"))
+                        botao->click();
+                passo = 2;
+            }
+        } else if (passo == 2) {
+            if (auto* seletor = qobject_cast<QFileDialog*>(modal)) {
+                pastaReaberta = seletor->directory().absolutePath();
+                digitadoReaberto = seletor->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+                seletor->reject();
+                passo = 3;
+            }
+        }
+    });
+    vigia.start(20);
+    QTest::mouseClick(janela->ui->sbtnPathSalvar, Qt::LeftButton);
+    vigia.stop();
+    DefineDialogos(&dialogos);
+
+    EXPECT_EQ(passo, 3);
+    EXPECT_TRUE(pergunta.contains(nova)) << pergunta.toStdString();
+    EXPECT_EQ(pastaReaberta, raiz.path());
+    EXPECT_EQ(digitadoReaberto, QStringLiteral("a/b/c"));
+    EXPECT_TRUE(janela->ui->NFeGeral_PathSalvar->text().isEmpty());
+    EXPECT_FALSE(QDir(raiz.path() + QStringLiteral("/a")).exists());
 }
 
 }
