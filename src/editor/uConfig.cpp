@@ -7,6 +7,7 @@
 #include "Imagens.h"
 #include "JanelaSemBorda.h"
 #include "CaixaAlta.h"
+#include "Dispositivos.h"
 #include "ListasOpcoes.h"
 #include "ProtegeEvento.h"
 #include "Registro.h"
@@ -15,6 +16,7 @@
 #include "ufrmSenha.h"
 
 #include <QButtonGroup>
+#include <QHash>
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -129,6 +131,8 @@ void TfrmPrincipal::FormCreate(QObject*)
 
 void TfrmPrincipal::ConfiguraOpcoes()
 {
+    // The port and printer lists share one look at the machine.
+    const DescobertaUnica maquina;
     CarregaGerenciadoresTEF(ui->ACBrTefGP);
     CarregaOpcoesQRCode(ui->ACBrTefQRCode);
     ui->NFePrint_Drive->setCurrentIndex(0);
@@ -281,7 +285,21 @@ QString TfrmPrincipal::EmbaralhaTexto(const QString& texto, quint16 chave)
 
 QWidget* TfrmPrincipal::ControleDaLinha(const Configuracao& linha)
 {
-    auto* controle = findChild<QWidget*>(linha.controle.toString());
+    // The controls of the table are looked up once, in one walk of the window.
+    const std::span<const Configuracao> tabela = TabelaConfiguracoes();
+    if (m_controles.empty()) {
+        QHash<QStringView, qsizetype> linhaDoControle;
+        for (qsizetype i = 0; i < qsizetype(tabela.size()); ++i)
+            if (!tabela[i].controle.isEmpty())
+                linhaDoControle.insert(tabela[i].controle, i);
+        m_controles.assign(tabela.size(), nullptr);
+        for (QWidget* controle : findChildren<QWidget*>()) {
+            const auto achada = linhaDoControle.constFind(controle->objectName());
+            if (achada != linhaDoControle.cend() && !m_controles[*achada])
+                m_controles[*achada] = controle;
+        }
+    }
+    QWidget* controle = m_controles[&linha - tabela.data()];
     if (!controle)
         throw Exception(QStringLiteral("Controle não encontrado: %1").arg(linha.controle.toString()));
     return controle;

@@ -70,6 +70,27 @@ TEST_F(JanelaPrincipal, MostraGuia)
     }
 }
 
+// The port and printer lists of one creation share one look at the machine.
+TEST_F(JanelaPrincipal, MaquinaOlhadaUmaVezPorCriacao)
+{
+    descoberta.portas = {QStringLiteral("COM2")};
+    descoberta.impressoras = {QStringLiteral("Alpha")};
+    descoberta.usb = {QStringLiteral("ZD220")};
+    int listagens = 0, procurasUSB = 0;
+    descoberta.aoListarImpressoras = [&] { ++listagens; };
+    descoberta.aoProcurarUSB = [&] { ++procurasUSB; };
+    auto janela = CriaJanela();
+    EXPECT_EQ(descoberta.maioresPortasPedidas, QList<int>{64});
+    EXPECT_EQ(listagens, 1);
+    EXPECT_EQ(procurasUSB, 1);
+    EXPECT_EQ(janela->ui->NFePrint_DevicePorta->itemText(0), QStringLiteral("COM2"));
+    EXPECT_EQ(janela->ui->NFePrint_DevicePorta->itemText(1), QStringLiteral("RAW:Alpha"));
+    EXPECT_EQ(janela->ui->Porta_ImpressoraEtiqueta->findText(QStringLiteral("USB:ZD220")), 1);
+    EXPECT_EQ(janela->ui->NFCeImpressoraWindows->itemText(0), QStringLiteral("Alpha"));
+    // The test's machine is back in place afterwards.
+    EXPECT_EQ(&DescobertaDispositivos(), &descoberta);
+}
+
 TEST(RegraDaTela, PosicaoDeDescanso)
 {
     struct Caso {
