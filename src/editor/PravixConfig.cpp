@@ -1,6 +1,7 @@
 #include "PravixConfig.h"
 
 #include "Ambiente.h"
+#include "FontesDoDesenho.h"
 #include "TraducaoQt.h"
 #include "uConfig.h"
 #include "uDmMaster.h"
@@ -17,6 +18,7 @@ int PravixConfig(QApplication& aplicacao)
     aplicacao.setApplicationName(QStringLiteral("PravixConfig"));
     aplicacao.setQuitOnLastWindowClosed(true);
     CarregaTraducaoQt(aplicacao);
+    RegistraFontesDoDesenho();
 
     // Owned here as the application object owned them: destroyed at the end
     // in reverse order, the main window last.
