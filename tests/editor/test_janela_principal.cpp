@@ -257,6 +257,8 @@ TEST(Inicio, OrdemDaPartida)
     });
     EXPECT_EQ(PravixConfig(*qApp), 0);
     EXPECT_TRUE(verificado);
+    // Qt's own texts were put in Portuguese at the start.
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("C&olar"));
     EXPECT_EQ(frmPrincipal, nullptr);
     EXPECT_EQ(frmSenha, nullptr);
     EXPECT_EQ(DmMaster, nullptr);
