@@ -16,8 +16,8 @@
 #include "ufrmSenha.h"
 
 #include <QButtonGroup>
-#include <QHash>
 #include <QCloseEvent>
+#include <QHash>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
