@@ -25,7 +25,7 @@ class Programa : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* ferramenta : {"Xvfb", "xdotool", "openbox"})
+        for (const char* ferramenta : {"Xvfb", "xdotool"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(ferramenta)).isEmpty())
                 GTEST_SKIP() << ferramenta << " is not installed (scripts/install-deps.sh installs it)";
         binario = qEnvironmentVariable("PRAVIX_CONFIG_BIN");
@@ -170,6 +170,8 @@ protected:
     // Starts a window manager on the display and waits until it manages windows.
     void IniciaGerenciadorDeJanelas()
     {
+        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+            GTEST_SKIP() << "openbox is not installed (scripts/install-deps.sh installs it)";
         const QString pronto = casa.path() + QStringLiteral("/wm-pronto");
         gerenciador.setProcessEnvironment(Ambiente());
         gerenciador.start(QStringLiteral("openbox"), {QStringLiteral("--startup"), QStringLiteral("touch ") + pronto});
@@ -324,6 +326,8 @@ TEST_F(Programa, ArquivoQuebradoEQuartaSenhaErradaTerminam)
 TEST_F(Programa, ArrasteComQualquerBotaoTerminaAoSoltar)
 {
     IniciaGerenciadorDeJanelas();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     Inicia();
     const QString senha = EsperaJanela(QStringLiteral("Senha de acesso"));
     ASSERT_FALSE(senha.isEmpty()) << Saida();
