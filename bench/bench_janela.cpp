@@ -1,10 +1,12 @@
 // Creation of the main window over a full settings file (option lists,
-// load, rules), one full save (validation, 141 writes, atomic replace of
-// the file), and a load followed by a save.
+// load, rules) beside the bare widget tree of its generated form, which
+// sets what the window's own logic may add; one full save (validation, 141
+// writes, atomic replace of the file), and a load followed by a save.
 
 #include "Dialogos.h"
 #include "Registro.h"
 #include "uConfig.h"
+#include "ui_uConfig.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -34,6 +36,18 @@ void PreparaArquivoCheio()
     TfrmPrincipal janela;
     janela.btnGravarClick(&janela);
 }
+
+// The generated form alone: the widget tree as designed, no logic.
+void BM_FormularioGerado(benchmark::State& estado)
+{
+    for (auto _ : estado) {
+        QWidget janela;
+        Ui::TfrmPrincipal ui;
+        ui.setupUi(&janela);
+        benchmark::DoNotOptimize(&ui);
+    }
+}
+BENCHMARK(BM_FormularioGerado)->Unit(benchmark::kMillisecond);
 
 void BM_CriaJanelaComArquivoCheio(benchmark::State& estado)
 {

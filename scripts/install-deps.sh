@@ -16,6 +16,9 @@ PACKAGES=(
   cups cups-client
   xvfb xauth xdotool
   fonts-dejavu-core
+  openbox
+  qt6-translations-l10n
+  fonts-wine
 )
 
 missing=()

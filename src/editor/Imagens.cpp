@@ -1,10 +1,16 @@
 #include "Imagens.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
 #include <QtMath>
 
 #include <functional>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -28,13 +34,43 @@ QPixmap Quadrado(int lado, const Desenho& desenho)
     return imagem;
 }
 
-// One icon with crisp pixmaps for the sizes the windows use.
+// An icon painted at the size it is shown in, when it is first shown, and
+// kept: creating a window paints nothing, and only the sizes in use are
+// ever painted, each one crisp.
+class IconeDesenhado final : public QIconEngine {
+public:
+    explicit IconeDesenhado(Desenho desenho) : m_desenho(std::move(desenho)) {}
+
+    void paint(QPainter* pintor, const QRect& area, QIcon::Mode modo, QIcon::State estado) override
+    {
+        pintor->drawPixmap(area, pixmap(area.size(), modo, estado));
+    }
+
+    QPixmap pixmap(const QSize& tamanho, QIcon::Mode modo, QIcon::State) override
+    {
+        const int lado = qMax(1, qMin(tamanho.width(), tamanho.height()));
+        QPixmap& imagem = m_imagens[{lado, modo}];
+        if (imagem.isNull()) {
+            imagem = Quadrado(lado, m_desenho);
+            if (modo != QIcon::Normal) {
+                QStyleOption opcao;
+                opcao.palette = QGuiApplication::palette();
+                imagem = QApplication::style()->generatedIconPixmap(modo, imagem, &opcao);
+            }
+        }
+        return imagem;
+    }
+
+    QIconEngine* clone() const override { return new IconeDesenhado(*this); }
+
+private:
+    Desenho m_desenho;
+    std::map<std::pair<int, QIcon::Mode>, QPixmap> m_imagens;
+};
+
 QIcon Icone(const Desenho& desenho)
 {
-    QIcon icone;
-    for (int lado : {16, 20, 22, 28, 32, 40, 56})
-        icone.addPixmap(Quadrado(lado, desenho));
-    return icone;
+    return QIcon(new IconeDesenhado(desenho));
 }
 
 QPen Traco(const QColor& cor, qreal largura)

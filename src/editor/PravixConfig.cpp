@@ -2,6 +2,8 @@
 
 #include "Ambiente.h"
 #include "firebird/ClienteFirebird.h"
+#include "FontesDoDesenho.h"
+#include "TraducaoQt.h"
 #include "uConfig.h"
 #include "uDmMaster.h"
 #include "ufrmSenha.h"
@@ -12,11 +14,14 @@
 
 int PravixConfig(QApplication& aplicacao)
 {
+    // The application's title is its name. No display name is set: the
+    // desktop would add it to every window title.
     aplicacao.setApplicationName(QStringLiteral("PravixConfig"));
-    aplicacao.setApplicationDisplayName(QStringLiteral("Pravix Config"));
     aplicacao.setQuitOnLastWindowClosed(true);
     // SIGTERM and SIGINT end the message loop, so the clean-up below runs.
     TerminaComSinais();
+    CarregaTraducaoQt(aplicacao);
+    RegistraFontesDoDesenho();
 
     // Owned here as the application object owned them: destroyed at the end
     // in reverse order, the main window last.
@@ -25,8 +30,9 @@ int PravixConfig(QApplication& aplicacao)
     auto dados = std::make_unique<TDmMaster>();
 
     principal->Mostra();
-    // An end asked for before the loop (a cancelled password, a signal
-    // taken in a modal box's loop) ends the run without it.
+    // An end asked for before the loop (a cancelled password, a box that ran
+    // the posted quit in its own loop, a signal taken in a modal box's loop)
+    // ends the run without it.
     const int codigo = Ambiente().TerminoPedido() ? 0 : aplicacao.exec();
 
     dados.reset();

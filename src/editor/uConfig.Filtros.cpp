@@ -19,10 +19,13 @@ constexpr char16_t Backspace = 8;
 constexpr char16_t Enter = 13;
 
 // The typed character of a key press, as the window system delivers it to
-// a key handler; nothing for keys that type no character (arrows, Delete...).
+// a key handler; nothing for keys that type no character (arrows, Delete...)
+// and for Tab and Shift+Tab, which move the focus before any edit sees them.
 std::optional<QChar> CaractereDigitado(const QKeyEvent& tecla)
 {
     switch (tecla.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return std::nullopt;
     case Qt::Key_Backspace: return QChar(Backspace);
     case Qt::Key_Return:
     case Qt::Key_Enter: return QChar(Enter);
@@ -70,6 +73,12 @@ bool TfrmPrincipal::FiltraEdicao(QObject* objeto, QEvent* evento)
         return chave.isNull(); // a dropped key never reaches the edit
     }
     if (evento->type() == QEvent::FocusOut) {
+        // The edit is left when the focus goes to another control of the
+        // window; a context menu opening over it or a switch to another
+        // window keeps it the window's focused control.
+        const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
+        if (razao == Qt::PopupFocusReason || razao == Qt::ActiveWindowFocusReason)
+            return false;
         if (objeto == ui->EdVencdaCliPadrao)
             EdVencdaCliPadraoExit(objeto);
         else if (objeto == ui->EdTranfFornPadrao)

@@ -48,8 +48,14 @@ qint32 IndiceDoControle(QWidget* controle)
 {
     if (auto* grupo = qobject_cast<TRadioGroup*>(controle))
         return grupo->itemIndex();
-    if (auto* lista = qobject_cast<QComboBox*>(controle))
-        return lista->currentIndex();
+    if (auto* lista = qobject_cast<QComboBox*>(controle)) {
+        // Text typed into a combo box is an item only when it is one of its
+        // items, whatever item the box chose before the typing.
+        const int indice = lista->currentIndex();
+        if (lista->isEditable() && (indice < 0 || lista->currentText() != lista->itemText(indice)))
+            return lista->findText(lista->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        return indice;
+    }
     throw Exception(QStringLiteral("Controle sem índice: %1").arg(controle->objectName()));
 }
 

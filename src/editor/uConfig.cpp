@@ -7,6 +7,7 @@
 #include "Imagens.h"
 #include "JanelaSemBorda.h"
 #include "CaixaAlta.h"
+#include "Dispositivos.h"
 #include "ListasOpcoes.h"
 #include "ProtegeEvento.h"
 #include "Registro.h"
@@ -16,6 +17,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QHash>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -129,6 +131,8 @@ void TfrmPrincipal::FormCreate(QObject*)
 
 void TfrmPrincipal::ConfiguraOpcoes()
 {
+    // The port and printer lists share one look at the machine.
+    const DescobertaUnica maquina;
     CarregaGerenciadoresTEF(ui->ACBrTefGP);
     CarregaOpcoesQRCode(ui->ACBrTefQRCode);
     ui->NFePrint_Drive->setCurrentIndex(0);
@@ -201,10 +205,10 @@ bool TfrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
-void TfrmPrincipal::pnlFormCaprionMouseDown(QObject*, Qt::MouseButton, const QPoint& posicaoGlobal)
+void TfrmPrincipal::pnlFormCaprionMouseDown(QObject*, Qt::MouseButton botao, const QPoint& posicaoGlobal)
 {
     // Any mouse button drags, as on the original caption bar.
-    m_arraste->Inicia(posicaoGlobal);
+    m_arraste->Inicia(posicaoGlobal, botao);
 }
 
 void TfrmPrincipal::Mostra()
@@ -215,9 +219,7 @@ void TfrmPrincipal::Mostra()
         // After a cancelled password the run ends without the window being used.
         if (Ambiente().TerminoPedido())
             return;
-        // Centred on the primary display, as designed.
-        const QSize tela = TamanhoTelaPrincipal();
-        move((tela.width() - width()) / 2, (tela.height() - height()) / 2);
+        CentraNaTela(this);
     }
     show();
 }
@@ -285,7 +287,21 @@ QString TfrmPrincipal::EmbaralhaTexto(const QString& texto, quint16 chave)
 
 QWidget* TfrmPrincipal::ControleDaLinha(const Configuracao& linha)
 {
-    auto* controle = findChild<QWidget*>(linha.controle.toString());
+    // The controls of the table are looked up once, in one walk of the window.
+    const std::span<const Configuracao> tabela = TabelaConfiguracoes();
+    if (m_controles.empty()) {
+        QHash<QStringView, qsizetype> linhaDoControle;
+        for (qsizetype i = 0; i < qsizetype(tabela.size()); ++i)
+            if (!tabela[i].controle.isEmpty())
+                linhaDoControle.insert(tabela[i].controle, i);
+        m_controles.assign(tabela.size(), nullptr);
+        for (QWidget* controle : findChildren<QWidget*>()) {
+            const auto achada = linhaDoControle.constFind(controle->objectName());
+            if (achada != linhaDoControle.cend() && !m_controles[*achada])
+                m_controles[*achada] = controle;
+        }
+    }
+    QWidget* controle = m_controles[&linha - tabela.data()];
     if (!controle)
         throw Exception(QStringLiteral("Controle não encontrado: %1").arg(linha.controle.toString()));
     return controle;

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class TfrmPrincipal;
@@ -121,6 +122,8 @@ private:
 
     ArrasteJanela* m_arraste;
     bool m_mostrada = false;
+    // The control of each row of the settings table, in table order.
+    std::vector<QWidget*> m_controles;
 };
 
 // The three global objects of the program, created in this order.

@@ -59,6 +59,9 @@ void TfrmSenha::AjustaLayout()
 TModalResult TfrmSenha::ShowModal()
 {
     m_resultado = mrNone;
+    // Placed by the program: the dialog's own placement would shift it by
+    // the frame that a borderless window does not have.
+    CentraNaTela(this);
     exec();
     return m_resultado == mrOk ? mrOk : mrCancel;
 }
@@ -133,7 +136,7 @@ bool TfrmSenha::eventFilter(QObject* objeto, QEvent* evento)
     }
     if (evento->type() == QEvent::MouseButtonPress && (objeto == ui->pnlLoginCaption || objeto == ui->lblFormCaption)) {
         const auto* mouse = static_cast<QMouseEvent*>(evento);
-        m_arraste->Inicia(mouse->globalPosition().toPoint());
+        m_arraste->Inicia(mouse->globalPosition().toPoint(), mouse->button());
     }
     return QDialog::eventFilter(objeto, evento);
 }

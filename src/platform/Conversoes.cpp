@@ -48,10 +48,12 @@ std::optional<double> TentaStrToFloat(const QString& texto)
     const QString limpo = Trim(texto);
     if (limpo.isEmpty())
         return std::nullopt;
+    // The user's format only: its decimal separator, no grouping, no
+    // second chance in another format.
+    QLocale local;
+    local.setNumberOptions(local.numberOptions() | QLocale::RejectGroupSeparator);
     bool ok = false;
-    double numero = QLocale().toDouble(limpo, &ok);
-    if (!ok)
-        numero = QLocale::c().toDouble(limpo, &ok);
+    const double numero = local.toDouble(limpo, &ok);
     if (!ok || !std::isfinite(numero))
         return std::nullopt;
     return numero;

@@ -14,7 +14,8 @@ std::optional<qint32> TentaStrToInt(const QString& texto);
 // As above; throws EConvertError "'%s' is not a valid integer value".
 qint32 StrToInt(const QString& texto);
 
-// A number in the machine's number format (C format accepted too).
+// A number in the number format of the user's locale: its decimal
+// separator, no group separators, blanks around it ignored.
 std::optional<double> TentaStrToFloat(const QString& texto);
 // As above; throws EConvertError "'%s' is not a valid floating point value".
 double StrToFloat(const QString& texto);

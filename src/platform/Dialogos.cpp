@@ -1,6 +1,8 @@
 #include "Dialogos.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -8,10 +10,10 @@
 namespace {
 IDialogos* g_dialogos = nullptr;
 
+// The application's title: its name (no display name is set, see the start).
 QString TituloAplicacao()
 {
-    const QString nome = QApplication::applicationDisplayName();
-    return nome.isEmpty() ? QApplication::applicationName() : nome;
+    return QApplication::applicationName();
 }
 }
 
@@ -76,13 +78,26 @@ QString DialogosQt::SelecionaArquivo(QWidget* dono, const QString& titulo, const
 QString DialogosQt::SelecionaPasta(QWidget* dono, const QString& titulo, const QString& pastaInicial)
 {
     // The system's folder dialog only returns folders that exist; this one
-    // also takes a typed name of a folder still to be created.
-    QFileDialog dialogo(dono, titulo, pastaInicial);
+    // also takes a typed name of a folder still to be created. A start that
+    // does not exist yet (a name typed before) opens on the part of it that
+    // exists, with the rest still typed in, so nothing typed is lost.
+    QString existente = QDir::cleanPath(pastaInicial);
+    QString resto;
+    while (!existente.isEmpty() && !QFileInfo(existente).isDir()) {
+        const QFileInfo parte(existente);
+        resto = resto.isEmpty() ? parte.fileName() : parte.fileName() + u'/' + resto;
+        if (parte.path() == existente)
+            break;
+        existente = parte.path();
+    }
+    QFileDialog dialogo(dono, titulo, existente);
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
     dialogo.setOption(QFileDialog::ShowDirsOnly);
     dialogo.setFileMode(QFileDialog::AnyFile);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setLabelText(QFileDialog::Accept, QStringLiteral("Selecionar"));
+    if (!resto.isEmpty())
+        dialogo.selectFile(resto);
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return {};
     return dialogo.selectedFiles().constFirst();

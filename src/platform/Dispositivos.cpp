@@ -114,6 +114,38 @@ void DefineDescobertaDispositivos(IDescobertaDispositivos* descoberta)
     g_descoberta = descoberta;
 }
 
+DescobertaUnica::DescobertaUnica() : m_anterior(g_descoberta), m_origem(DescobertaDispositivos())
+{
+    g_descoberta = this;
+}
+
+DescobertaUnica::~DescobertaUnica()
+{
+    g_descoberta = m_anterior;
+}
+
+QStringList DescobertaUnica::PortasSeriais(int maiorPorta)
+{
+    const auto achada = m_portas.constFind(maiorPorta);
+    if (achada != m_portas.cend())
+        return *achada;
+    return m_portas.insert(maiorPorta, m_origem.PortasSeriais(maiorPorta)).value();
+}
+
+QStringList DescobertaUnica::ImpressorasInstaladas()
+{
+    if (!m_impressoras)
+        m_impressoras = m_origem.ImpressorasInstaladas();
+    return *m_impressoras;
+}
+
+QStringList DescobertaUnica::ImpressorasUSB()
+{
+    if (!m_usb)
+        m_usb = m_origem.ImpressorasUSB();
+    return *m_usb;
+}
+
 QString CaminhoPortaSerial(const QString& nome)
 {
     static const QRegularExpression porta(QStringLiteral("^com([1-9][0-9]*)$"),

@@ -3,8 +3,11 @@
 // open, the installed printers (CUPS queues) and the USB printers. Behind a
 // seam so that tests can stand a machine of their own in its place.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class IDescobertaDispositivos {
 public:
@@ -21,6 +24,29 @@ public:
 IDescobertaDispositivos& DescobertaDispositivos();
 // Installs a discovery (not owned); nullptr brings the machine's own back.
 void DefineDescobertaDispositivos(IDescobertaDispositivos* descoberta);
+
+// For its lifetime, the machine is looked at once for each kind of device
+// and every later caller gets the same answer: the lists filled together at
+// the window's creation see one machine, found once. The discovery in place
+// before comes back when the object goes.
+class DescobertaUnica final : public IDescobertaDispositivos {
+public:
+    DescobertaUnica();
+    ~DescobertaUnica() override;
+    DescobertaUnica(const DescobertaUnica&) = delete;
+    DescobertaUnica& operator=(const DescobertaUnica&) = delete;
+
+    QStringList PortasSeriais(int maiorPorta) override;
+    QStringList ImpressorasInstaladas() override;
+    QStringList ImpressorasUSB() override;
+
+private:
+    IDescobertaDispositivos* m_anterior;
+    IDescobertaDispositivos& m_origem;
+    QHash<int, QStringList> m_portas;
+    std::optional<QStringList> m_impressoras;
+    std::optional<QStringList> m_usb;
+};
 
 // The device behind a port name: "COMn" (any letter case, n >= 1) is the link
 // comn in ${XDG_CONFIG_HOME:-$HOME/.config}/Kestramor/dosdevices when that link

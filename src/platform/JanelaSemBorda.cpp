@@ -46,6 +46,13 @@ void MantemNaTela(QWidget* janela)
         janela->move(destino);
 }
 
+void CentraNaTela(QWidget* janela)
+{
+    const QSize tela = TamanhoTelaPrincipal();
+    if (!tela.isEmpty())
+        janela->move((tela.width() - janela->width()) / 2, (tela.height() - janela->height()) / 2);
+}
+
 ArrasteJanela::ArrasteJanela(QWidget* janela) : QObject(janela), m_janela(janela) {}
 
 void ArrasteJanela::Acompanha(QWidget* alca)
@@ -53,24 +60,31 @@ void ArrasteJanela::Acompanha(QWidget* alca)
     alca->installEventFilter(this);
 }
 
-void ArrasteJanela::Inicia(const QPoint& posicaoGlobal)
+void ArrasteJanela::Inicia(const QPoint& posicaoGlobal, Qt::MouseButton botao)
 {
+    m_botao = Qt::NoButton;
     if (!m_janela)
         return;
     QWindow* janela = m_janela->windowHandle();
-    m_acompanhando = !(janela && janela->startSystemMove());
+    if (botao == Qt::LeftButton && janela && janela->startSystemMove())
+        return;
+    m_botao = botao;
     m_deslocamento = posicaoGlobal - m_janela->frameGeometry().topLeft();
 }
 
 bool ArrasteJanela::eventFilter(QObject*, QEvent* evento)
 {
-    if (!m_acompanhando || !m_janela)
+    if (m_botao == Qt::NoButton || !m_janela)
         return false;
     if (evento->type() == QEvent::MouseMove) {
         const auto* mouse = static_cast<QMouseEvent*>(evento);
-        m_janela->move(mouse->globalPosition().toPoint() - m_deslocamento);
+        const QRect destino(mouse->globalPosition().toPoint() - m_deslocamento, m_janela->frameGeometry().size());
+        const QSize tela = TamanhoTelaPrincipal();
+        m_janela->move(tela.isEmpty() ? destino.topLeft() : PosicaoNaTela(destino, tela));
     } else if (evento->type() == QEvent::MouseButtonRelease) {
-        m_acompanhando = false;
+        const auto* mouse = static_cast<QMouseEvent*>(evento);
+        if (mouse->button() == m_botao || mouse->buttons() == Qt::NoButton)
+            m_botao = Qt::NoButton;
     }
     return false;
 }

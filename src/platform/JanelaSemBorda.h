@@ -24,17 +24,23 @@ QSize TamanhoTelaPrincipal();
 // Moves `janela` to its resting place when it is not there already.
 void MantemNaTela(QWidget* janela);
 
+// Puts a borderless window in the middle of the primary display, by its
+// size as drawn, before it is shown (the window system then leaves it there).
+void CentraNaTela(QWidget* janela);
+
 // Drags a borderless window by handles of its own (its caption bar and
 // label). A drag starts with `Inicia`, called from the press handler of a
-// handle for any mouse button: the window system's own move where it offers
-// one, else the window follows the mouse until the button is released.
+// handle for any mouse button. The window system's own move follows the
+// left button only, so it serves that button where the system offers it;
+// any other button (or no system move) makes the window follow the mouse,
+// kept on the screen at every step, until that button is released.
 class ArrasteJanela : public QObject {
 public:
     explicit ArrasteJanela(QWidget* janela);
     // Mouse moves and releases over `alca` drive a drag that follows the mouse.
     void Acompanha(QWidget* alca);
-    void Inicia(const QPoint& posicaoGlobal);
-    bool Acompanhando() const { return m_acompanhando; }
+    void Inicia(const QPoint& posicaoGlobal, Qt::MouseButton botao);
+    bool Acompanhando() const { return m_botao != Qt::NoButton; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -42,5 +48,5 @@ protected:
 private:
     QPointer<QWidget> m_janela;
     QPoint m_deslocamento;
-    bool m_acompanhando = false;
+    Qt::MouseButton m_botao = Qt::NoButton; // the button that drags, while following
 };

@@ -1,5 +1,7 @@
 #include "TNumericEdit.h"
 
+#include "Conversoes.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -20,17 +22,9 @@ TNumericEdit::TNumericEdit(QWidget* parent) : QLineEdit(parent)
 
 std::optional<double> TNumericEdit::TextoParaNumero(const QString& texto)
 {
-    const QString limpo = texto.trimmed();
-    if (limpo.isEmpty())
+    if (Trim(texto).isEmpty())
         return 0.0;
-    bool ok = false;
-    const QLocale local;
-    double numero = local.toDouble(limpo, &ok);
-    if (!ok)
-        numero = QLocale::c().toDouble(limpo, &ok);
-    if (!ok || !std::isfinite(numero))
-        return std::nullopt;
-    return numero;
+    return TentaStrToFloat(texto);
 }
 
 double TNumericEdit::value() const

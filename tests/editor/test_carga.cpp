@@ -3,10 +3,13 @@
 
 #include "EmbaralhaSenha.h"
 #include "JanelaTeste.h"
+#include "TEditLimitado.h"
 #include "TNumericEdit.h"
 #include "TRadioGroup.h"
 #include "TabelaConfiguracoes.h"
+#include "ufrmSenha.h"
 #include "ui_uConfig.h"
+#include "ui_ufrmSenha.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +18,8 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -344,6 +349,99 @@ TEST_F(Carga, CasosDeCarga)
     };
     for (const auto& caso : casos)
         Executa(caso);
+}
+
+// A stored text longer than its edit's typing limit is shown whole and the
+// silent save of the first showing writes it back unchanged.
+TEST_F(Carga, TextoMaiorQueOLimiteDaEdicaoFicaInteiro)
+{
+    struct Caso {
+        const char* valor;
+        const char* edit;
+        QString guardado;
+    };
+    const Caso casos[] = {
+        {"TANSF_CLI_PADRAO", "EdTranfCliePadrao", QStringLiteral("0000012")},
+        {"TANSF_FORN_PADRAO", "EdTranfFornPadrao", QStringLiteral("00000345")},
+        {"Venda_CliPadrao", "EdVencdaCliPadrao", QStringLiteral("1234567890")},
+        {"Gerente_Comissao", "Gerente_Comissao", QStringLiteral("00012")},
+        {"SENHA_LIBERACAO", "edSenhaLiberacao", QStringLiteral("ABCDEFG")},
+    };
+    GravaNoRegistro([&](TRegistry& r) {
+        for (const Caso& caso : casos)
+            r.WriteString(QString::fromLatin1(caso.valor), caso.guardado);
+        // Keeps the release password through the rules of the first showing.
+        r.WriteBool(QStringLiteral("CONSISTIR_ESTOQUE"), true);
+    });
+    auto janela = CriaJanela();
+    EXPECT_TRUE(dialogos.mostradas.empty());
+
+    // Every edit with a typing limit is in the table above.
+    QStringList limitadas;
+    for (const TEditLimitado* edit : janela->findChildren<TEditLimitado*>())
+        limitadas << edit->objectName();
+    QStringList daTabela;
+    for (const Caso& caso : casos)
+        daTabela << QString::fromLatin1(caso.edit);
+    limitadas.sort();
+    daTabela.sort();
+    EXPECT_EQ(limitadas, daTabela);
+
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.valor);
+        auto* edit = Controle<TEditLimitado>(*janela, caso.edit);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_GT(caso.guardado.size(), edit->limiteDigitado());
+        EXPECT_EQ(edit->text(), caso.guardado);
+    }
+
+    TfrmSenha senha;
+    QTimer::singleShot(0, &senha, [&] {
+        QTest::keyClicks(senha.ui->edSenha, QStringLiteral("MIRE740"));
+        QTest::keyClick(senha.ui->edSenha, Qt::Key_Return);
+    });
+    janela->Mostra();
+    EXPECT_TRUE(dialogos.mostradas.empty());
+    auto registro = AbreChave();
+    for (const Caso& caso : casos)
+        EXPECT_EQ(registro->ReadString(QString::fromLatin1(caso.valor)), caso.guardado) << caso.valor;
+}
+
+// The two numbers kept as text are read in the user's format: under
+// Brazilian Portuguese a stored "7.5" or "1.500" is not a number and stops
+// the load with its message.
+TEST_F(Carga, NumerosGuardadosComoTextoSeguemALocalidade)
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Caso {
+        const char* valor;
+        QString guardado;
+        QString erro;
+    };
+    const Caso casos[] = {
+        {"desconto_venda", QStringLiteral("7,5"), QString()},
+        {"desconto_venda", QStringLiteral("7.5"), QStringLiteral("'7.5' is not a valid floating point value")},
+        {"Dia_Parcela", QStringLiteral("1.500"), QStringLiteral("'1.500' is not a valid floating point value")},
+        {"Dia_Parcela", QStringLiteral("1500"), QString()},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.valor << " " << caso.guardado.toStdString());
+        QFile::remove(CaminhoRegistro());
+        dialogos.mostradas.clear();
+        GravaNoRegistro([&](TRegistry& r) { r.WriteString(QString::fromLatin1(caso.valor), caso.guardado); });
+        auto janela = CriaJanela();
+        auto* numero = Controle<TNumericEdit>(*janela, caso.valor);
+        ASSERT_NE(numero, nullptr);
+        if (caso.erro.isEmpty()) {
+            EXPECT_TRUE(dialogos.mostradas.empty());
+            EXPECT_DOUBLE_EQ(numero->value(), QLocale().toDouble(caso.guardado));
+        } else {
+            EXPECT_EQ(dialogos.Erros(), QStringList{caso.erro});
+            EXPECT_DOUBLE_EQ(numero->value(), 0);
+        }
+    }
+    QLocale::setDefault(antes);
 }
 
 TEST_F(Carga, PrimeiraExecucaoGravaOConjuntoNaOrdem)

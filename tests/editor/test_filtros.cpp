@@ -4,8 +4,14 @@
 #include "ui_uConfig.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,6 +111,112 @@ TEST_F(Filtros, ZerosAEsquerdaAoSair)
     EXPECT_EQ(gerente->text(), QStringLiteral("12"));
 }
 
+TEST_F(Filtros, LimiteValeSoParaODigitado)
+{
+    QLineEdit* codigo = Edit("EdTranfCliePadrao");
+    EXPECT_EQ(Digita(codigo, QStringLiteral("12345678")), QStringLiteral("123456"));
+    EXPECT_EQ(Digita(Edit("Gerente_Comissao"), QStringLiteral("123456")), QStringLiteral("1234"));
+
+    // A longer text loaded from the store takes no more typing, and can be shortened.
+    codigo->setText(QStringLiteral("0000012"));
+    codigo->setFocus();
+    codigo->end(false);
+    QTest::keyClicks(codigo, QStringLiteral("9"));
+    EXPECT_EQ(codigo->text(), QStringLiteral("0000012"));
+    QTest::keyClick(codigo, Qt::Key_Backspace);
+    EXPECT_EQ(codigo->text(), QStringLiteral("000001"));
+    QTest::keyClicks(codigo, QStringLiteral("5"));
+    EXPECT_EQ(codigo->text(), QStringLiteral("000001"));
+    // Typing over a selection counts what remains.
+    codigo->setSelection(4, 2);
+    QTest::keyClicks(codigo, QStringLiteral("77"));
+    EXPECT_EQ(codigo->text(), QStringLiteral("000077"));
+}
+
+TEST_F(Filtros, TabEShiftTabSaemDasEdicoesFiltradas)
+{
+    for (const char* nome : {"Gerente_Comissao", "EdVencdaCliPadrao", "EdTranfFornPadrao", "EdTranfCliePadrao", "COPIAS_ORCAMENTO"}) {
+        for (const bool paraTras : {false, true}) {
+            SCOPED_TRACE(testing::Message() << nome << (paraTras ? " Shift+Tab" : " Tab"));
+            QLineEdit* edit = Edit(nome);
+            Digita(edit, QStringLiteral("1"));
+            if (paraTras)
+                QTest::keyClick(edit, Qt::Key_Backtab, Qt::ShiftModifier);
+            else
+                QTest::keyClick(edit, Qt::Key_Tab);
+            EXPECT_FALSE(edit->hasFocus());
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget()->window(), janela.get());
+            EXPECT_FALSE(edit->text().contains(u'\t'));
+        }
+    }
+}
+
+// The leading zeros wait until the focus goes to another control of the
+// window: opening the edit's context menu does not leave it, so a paste
+// still goes in.
+TEST_F(Filtros, MenuDeContextoNaoCompletaComZeros)
+{
+    janela->MostraGuia(4);
+    QLineEdit* codigo = Edit("EdVencdaCliPadrao");
+    Digita(codigo, QStringLiteral("12"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("34"));
+
+    QString textoComMenuAberto;
+    bool colado = false;
+    QTimer::singleShot(0, janela.get(), [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        textoComMenuAberto = codigo->text();
+        QAction* colar = nullptr;
+        const QString atalho = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* acao : menu->actions())
+            if (acao->text().endsWith(atalho))
+                colar = acao;
+        ASSERT_NE(colar, nullptr);
+        colar->trigger();
+        menu->close();
+        colado = true;
+    });
+    const QPoint ponto(4, 4);
+    QContextMenuEvent pedido(QContextMenuEvent::Mouse, ponto, codigo->mapToGlobal(ponto));
+    QApplication::sendEvent(codigo, &pedido);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return colado; }, 5000));
+    EXPECT_EQ(textoComMenuAberto, QStringLiteral("12"));
+    EXPECT_EQ(codigo->text(), QStringLiteral("1234"));
+
+    // The offscreen platform leaves no window active after a popup.
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    codigo->setFocus();
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    EXPECT_EQ(codigo->text(), QStringLiteral("001234"));
+}
+
+// Switching to another window does not leave the edit; coming back and
+// clicking elsewhere in the window does.
+TEST_F(Filtros, OutraJanelaNaoCompletaComZeros)
+{
+    janela->MostraGuia(3);
+    QLineEdit* codigo = Edit("EdTranfFornPadrao");
+    Digita(codigo, QStringLiteral("7"));
+    QWidget outra;
+    outra.resize(200, 100);
+    outra.show();
+    outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    EXPECT_FALSE(codigo->hasFocus());
+    EXPECT_EQ(codigo->text(), QStringLiteral("7"));
+
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    EXPECT_TRUE(codigo->hasFocus());
+    QLineEdit* outro = Edit("Gerente_Comissao");
+    QTest::mouseClick(outro, Qt::LeftButton);
+    EXPECT_TRUE(outro->hasFocus());
+    EXPECT_EQ(codigo->text(), QStringLiteral("000007"));
+}
+
 TEST_F(Filtros, SeletorDoLogoSempreNaPastaDoPrograma)
 {
     auto& ui = *janela->ui;
@@ -156,6 +268,59 @@ TEST_F(Filtros, SeletorDaPastaPerguntaAntesDeCriar)
     dialogos.mostradas.clear();
     QTest::mouseClick(ui.sbtnPathSalvar, Qt::LeftButton);
     EXPECT_EQ(ui.NFeGeral_PathSalvar->text(), raiz.path());
+}
+
+
+// With the real dialogs: a new folder typed in the picker, "Não" to creating
+// it, and the picker opens again on the typed folder's existing part with
+// the rest of the name still typed in.
+TEST_F(Filtros, SeletorDaPastaDepoisDoNaoGuardaODigitado)
+{
+    QTemporaryDir raiz;
+    const QString nova = raiz.path() + QStringLiteral("/a/b/c");
+    DefineDialogos(nullptr);
+    int passo = 0;
+    QString pastaReaberta, digitadoReaberto, pergunta;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (passo == 0) {
+            if (auto* seletor = qobject_cast<QFileDialog*>(modal)) {
+                auto* nome = seletor->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                nome->setText(nova);
+                QTest::keyClick(nome, Qt::Key_Return);
+                passo = 1;
+            }
+        } else if (passo == 1) {
+            if (auto* caixa = qobject_cast<QMessageBox*>(modal)) {
+                pergunta = caixa->text();
+                for (QAbstractButton* botao : caixa->buttons())
+                    if (botao->text() == QStringLiteral("&Não"))
+                        botao->click();
+                passo = 2;
+            }
+        } else if (passo == 2) {
+            if (auto* seletor = qobject_cast<QFileDialog*>(modal)) {
+                pastaReaberta = seletor->directory().absolutePath();
+                digitadoReaberto = seletor->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+                seletor->reject();
+                passo = 3;
+            }
+        }
+    });
+    vigia.start(20);
+    QTest::mouseClick(janela->ui->sbtnPathSalvar, Qt::LeftButton);
+    vigia.stop();
+    DefineDialogos(&dialogos);
+
+    EXPECT_EQ(passo, 3);
+    EXPECT_TRUE(pergunta.contains(nova)) << pergunta.toStdString();
+    EXPECT_EQ(pastaReaberta, raiz.path());
+    EXPECT_EQ(digitadoReaberto, QStringLiteral("a/b/c"));
+    EXPECT_TRUE(janela->ui->NFeGeral_PathSalvar->text().isEmpty());
+    EXPECT_FALSE(QDir(raiz.path() + QStringLiteral("/a")).exists());
 }
 
 }

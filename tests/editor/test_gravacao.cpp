@@ -350,3 +350,39 @@ TEST_F(Gravacao, SemGravarClickNaoMostraSucesso)
 }
 
 }
+
+namespace {
+
+// Text typed into "Drive de impressão", whose value is the chosen item's
+// index, never joins the list and never reaches the store as an index the
+// list does not have.
+TEST_F(Gravacao, ComboGuardadoPorIndiceFicaNaSuaLista)
+{
+    auto janela = Janela();
+    QComboBox* drive = janela->ui->NFePrint_Drive;
+    const int itens = drive->count();
+    struct Caso {
+        QString digitado;
+        Qt::Key fim;
+        qint32 guardado;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("Minha impressora"), Qt::Key_Return, -1},
+        {QStringLiteral("Epson / Elgin"), Qt::Key_Return, 3},
+        {QStringLiteral("Outra qualquer"), Qt::Key_Tab, -1},
+        {QStringLiteral("Diebold"), Qt::Key_Tab, 4},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.digitado.toStdString());
+        drive->setCurrentIndex(0);
+        drive->lineEdit()->setFocus();
+        drive->lineEdit()->selectAll();
+        QTest::keyClicks(drive->lineEdit(), caso.digitado);
+        QTest::keyClick(drive->lineEdit(), caso.fim);
+        EXPECT_EQ(drive->count(), itens);
+        Grava(*janela);
+        EXPECT_EQ(AbreChave()->ReadInteger(QStringLiteral("NFePrint_Drive")), caso.guardado);
+    }
+}
+
+}

@@ -5,6 +5,7 @@
 // dialog.
 #include "Imagens.h"
 #include "TDirectoryEdit.h"
+#include "TEditLimitado.h"
 #include "TMenuButton.h"
 #include "TNumericEdit.h"
 #include "TRadioGroup.h"
@@ -385,7 +386,8 @@ TEST_P(ControleDaTabela, ExisteNaPaginaComTipoLegendaEValorDoDesenho)
     const Controle& c = GetParam();
     QWidget* w = Acha(c.nome);
     ASSERT_NE(w, nullptr);
-    EXPECT_STREQ(w->metaObject()->className(), ClasseDe(c.tipo));
+    // An edit with a typing limit is of the kind that keeps loaded texts whole.
+    EXPECT_STREQ(w->metaObject()->className(), c.maxCaracteres ? "TEditLimitado" : ClasseDe(c.tipo));
     EXPECT_EQ(PaginaDe(w), c.pagina);
     EXPECT_TRUE(w->isEnabled());
     EXPECT_EQ(w->isHidden(), c.oculto);
@@ -419,7 +421,10 @@ TEST_P(ControleDaTabela, ExisteNaPaginaComTipoLegendaEValorDoDesenho)
         auto* e = static_cast<QLineEdit*>(w);
         EXPECT_EQ(e->text(), QString::fromUtf8(c.texto));
         EXPECT_EQ(e->echoMode() == QLineEdit::Password, c.mascarado);
-        EXPECT_EQ(e->maxLength(), c.maxCaracteres ? c.maxCaracteres : 32767);
+        EXPECT_EQ(e->maxLength(), 32767);
+        if (auto* limitado = qobject_cast<TEditLimitado*>(e)) {
+            EXPECT_EQ(limitado->limiteDigitado(), c.maxCaracteres);
+        }
         EXPECT_EQ(e->property("maiusculas").toBool(), c.maiusculas);
         EXPECT_EQ(e->property("somenteDigitos").toBool(), c.digitos);
         EXPECT_TRUE(e->inputMask().isEmpty());

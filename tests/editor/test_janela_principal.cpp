@@ -70,6 +70,27 @@ TEST_F(JanelaPrincipal, MostraGuia)
     }
 }
 
+// The port and printer lists of one creation share one look at the machine.
+TEST_F(JanelaPrincipal, MaquinaOlhadaUmaVezPorCriacao)
+{
+    descoberta.portas = {QStringLiteral("COM2")};
+    descoberta.impressoras = {QStringLiteral("Alpha")};
+    descoberta.usb = {QStringLiteral("ZD220")};
+    int listagens = 0, procurasUSB = 0;
+    descoberta.aoListarImpressoras = [&] { ++listagens; };
+    descoberta.aoProcurarUSB = [&] { ++procurasUSB; };
+    auto janela = CriaJanela();
+    EXPECT_EQ(descoberta.maioresPortasPedidas, QList<int>{64});
+    EXPECT_EQ(listagens, 1);
+    EXPECT_EQ(procurasUSB, 1);
+    EXPECT_EQ(janela->ui->NFePrint_DevicePorta->itemText(0), QStringLiteral("COM2"));
+    EXPECT_EQ(janela->ui->NFePrint_DevicePorta->itemText(1), QStringLiteral("RAW:Alpha"));
+    EXPECT_EQ(janela->ui->Porta_ImpressoraEtiqueta->findText(QStringLiteral("USB:ZD220")), 1);
+    EXPECT_EQ(janela->ui->NFCeImpressoraWindows->itemText(0), QStringLiteral("Alpha"));
+    // The test's machine is back in place afterwards.
+    EXPECT_EQ(&DescobertaDispositivos(), &descoberta);
+}
+
 TEST(RegraDaTela, PosicaoDeDescanso)
 {
     struct Caso {
@@ -138,7 +159,14 @@ TEST_F(JanelaPrincipal, ArrastaPelaBarraOuPeloTituloComQualquerBotao)
             QMouseEvent solta(QEvent::MouseButtonRelease, alca->mapFromGlobal(destino), destino, botao, Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(alca, &solta);
             QApplication::processEvents();
-            EXPECT_EQ(janela->pos().y(), qMin(40, TamanhoTelaPrincipal().height() - janela->height()));
+            const QPoint parada = janela->pos();
+            EXPECT_EQ(parada.y(), qMin(40, TamanhoTelaPrincipal().height() - janela->height()));
+            // Released: the window no longer follows the mouse.
+            const QPoint depois = destino + QPoint(30, 30);
+            QMouseEvent segue(QEvent::MouseMove, alca->mapFromGlobal(depois), depois, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(alca, &segue);
+            QApplication::processEvents();
+            EXPECT_EQ(janela->pos(), parada);
         }
     }
 }
@@ -229,6 +257,8 @@ TEST(Inicio, OrdemDaPartida)
     });
     EXPECT_EQ(PravixConfig(*qApp), 0);
     EXPECT_TRUE(verificado);
+    // Qt's own texts were put in Portuguese at the start.
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("C&olar"));
     EXPECT_EQ(frmPrincipal, nullptr);
     EXPECT_EQ(frmSenha, nullptr);
     EXPECT_EQ(DmMaster, nullptr);

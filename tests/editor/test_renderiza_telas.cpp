@@ -2,6 +2,7 @@
 // dialog, to PNG files that a person can look at, and checks the layout
 // that a person would see: nothing cut off, nothing lying on something
 // else, the frame in its colours.
+#include "FontesDoDesenho.h"
 #include "Imagens.h"
 #include "TRadioGroup.h"
 
@@ -10,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +114,8 @@ class TelasPrincipal : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The fonts as the program registers them at start.
+        RegistraFontesDoDesenho();
         ui.setupUi(&janela);
         AplicaImagensPrincipal(ui);
         janela.setWindowFlag(Qt::FramelessWindowHint);
@@ -216,8 +221,21 @@ TEST_F(TelasPrincipal, EnderecoDoAvaliadorFicaAcimaDosBotoes)
               ui.btnCelularSimularAvaliacao->mapTo(&janela, QPoint(0, 0)).y());
 }
 
+TEST(FontesDoDesenho, TahomaDoDesenhoEstaDisponivel)
+{
+    if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")))
+        GTEST_SKIP() << "fonts-wine is not installed (scripts/install-deps.sh installs it)";
+    EXPECT_TRUE(RegistraFontesDoDesenho().contains(QStringLiteral("Tahoma")));
+    QFont menu(QStringLiteral("Tahoma"));
+    menu.setPixelSize(15);
+    EXPECT_EQ(QFontInfo(menu).family(), QStringLiteral("Tahoma"));
+    menu.setBold(true);
+    EXPECT_EQ(QFontInfo(menu).family(), QStringLiteral("Tahoma"));
+}
+
 TEST(TelaSenha, DialogoSaiInteiroEmPng)
 {
+    RegistraFontesDoDesenho();
     QDialog dialogo;
     Ui::TfrmSenha ui;
     ui.setupUi(&dialogo);

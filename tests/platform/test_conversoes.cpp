@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -51,6 +52,37 @@ TEST(FormatoGeral, FloatToStrSegueALocalidadeDoUsuario)
     EXPECT_EQ(FloatToStr(1234.5), QStringLiteral("1234,5"));
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(FloatToStr(1234.5), QStringLiteral("1234.5"));
+    QLocale::setDefault(antes);
+}
+
+// Numbers typed or stored as text are read in the user's format only.
+TEST(NumeroDoUsuario, SoNoFormatoDaLocalidade)
+{
+    struct Caso {
+        QLocale::Language lingua;
+        QLocale::Territory territorio;
+        const char* texto;
+        std::optional<double> esperado;
+    };
+    const Caso casos[] = {
+        {QLocale::Portuguese, QLocale::Brazil, "7,5", 7.5},
+        {QLocale::Portuguese, QLocale::Brazil, " -2,25 ", -2.25},
+        {QLocale::Portuguese, QLocale::Brazil, "1500", 1500},
+        {QLocale::Portuguese, QLocale::Brazil, "7.5", std::nullopt},
+        {QLocale::Portuguese, QLocale::Brazil, "1.500", std::nullopt},
+        {QLocale::Portuguese, QLocale::Brazil, "1.500,25", std::nullopt},
+        {QLocale::C, QLocale::AnyTerritory, "7.5", 7.5},
+        {QLocale::C, QLocale::AnyTerritory, "7,5", std::nullopt},
+        {QLocale::C, QLocale::AnyTerritory, "1,500", std::nullopt},
+        {QLocale::C, QLocale::AnyTerritory, "", std::nullopt},
+        {QLocale::C, QLocale::AnyTerritory, "dez", std::nullopt},
+    };
+    const QLocale antes;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(testing::Message() << QLocale::languageToString(caso.lingua).toStdString() << " '" << caso.texto << "'");
+        QLocale::setDefault(QLocale(caso.lingua, caso.territorio));
+        EXPECT_EQ(TentaStrToFloat(QString::fromLatin1(caso.texto)), caso.esperado);
+    }
     QLocale::setDefault(antes);
 }
 
