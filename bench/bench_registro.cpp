@@ -172,6 +172,19 @@ QByteArray StoreGrande(bool naPropriaChave)
     return texto;
 }
 
+// The costliest kind of file for its size: about 50 MB of small numbers
+// under the program's key, where each line of a few bytes is one value.
+QByteArray StoreDeNumeros()
+{
+    QByteArray texto = g_primeiraPartida;
+    texto.reserve(TamanhoGrande + 64);
+    texto.chop(1);
+    for (int i = 0; texto.size() < TamanhoGrande; ++i)
+        texto += "\"N" + QByteArray::number(i) + "\"=dword:" + QByteArray::number(i & 0xFFFF, 16).rightJustified(8, '0') + "\n";
+    texto += '\n';
+    return texto;
+}
+
 // ---- what the window does ------------------------------------------------
 
 struct ValorDaChave {
@@ -233,15 +246,21 @@ struct Arquivo {
     }
 };
 
-// Arg: 0 first-start store; 1 50 MB with other keys; 2 50 MB in the key.
+// store: 0 the first-start store; 50 MB of unknown values 1 under other
+// keys, 2 under the program's key; 3 50 MB of small numbers in the key.
 QByteArray ConteudoDoCaso(int64_t caso)
 {
-    return caso == 0 ? g_primeiraPartida : StoreGrande(caso == 2);
+    switch (caso) {
+    case 0: return g_primeiraPartida;
+    case 1: return StoreGrande(false);
+    case 2: return StoreGrande(true);
+    default: return StoreDeNumeros();
+    }
 }
 
 void NomeiaCasos(benchmark::internal::Benchmark* b)
 {
-    b->ArgName("store")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+    b->ArgName("store")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 }
 
 void BM_Carga(benchmark::State& estado)

@@ -347,7 +347,7 @@ bool LeLinhaValor(QByteArrayView linha, int numLinha, ValorEmLeitura& valor)
             numero = numero * 16 + static_cast<quint32>(d);
         }
         valor.tipo = TipoDado::Dword;
-        valor.dados.resize(4);
+        valor.dados = QByteArray(4, Qt::Uninitialized); // exactly 4 bytes: a file may hold millions
         for (int i = 0; i < 4; ++i)
             valor.dados[i] = static_cast<char>((numero >> (8 * i)) & 0xFF);
         return false;
@@ -696,8 +696,7 @@ ChaveRegistro& DocumentoRegistro::Obtem(const QString& nomeChave)
 
 QByteArray BytesDeTexto(QStringView texto)
 {
-    QByteArray dados;
-    dados.resize((texto.size() + 1) * 2);
+    QByteArray dados((texto.size() + 1) * 2, Qt::Uninitialized);
     char* p = dados.data();
     for (const QChar c : texto) {
         *p++ = static_cast<char>(c.unicode() & 0xFF);
