@@ -2,6 +2,7 @@
 // read as a document or are refused with a line; a document that reads is
 // written in the fixed form, and that form reads back to the same keys and
 // values (names, types and bytes) and writes again byte for byte the same.
+// Reading a single key (what opening a key does) agrees with reading all.
 #include "ArquivoRegistro.h"
 
 #include <QByteArray>
@@ -51,10 +52,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     try {
         documento = LeDocumentoRegistro(entrada);
     } catch (const ErroSintaxeRegistro& erro) {
-        // A refusal names a line of the file and says what is wrong.
+        // A refusal names a line of the file and says what is wrong, and
+        // reading one key refuses the same file at the same line.
         if (erro.Linha() < 1 || erro.Linha() > entrada.count('\n') + 1 || erro.Motivo().isEmpty())
             std::abort();
-        return 0;
+        try {
+            LeChaveRegistro(entrada, QStringLiteral("HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix"));
+        } catch (const ErroSintaxeRegistro& outro) {
+            if (outro.Linha() == erro.Linha())
+                return 0;
+        }
+        std::abort();
+    }
+
+    // The first and the last key, read on their own (each one more pass
+    // over the input).
+    for (const qsizetype i : {qsizetype(0), documento.Chaves().size() - 1}) {
+        if (documento.Chaves().isEmpty())
+            break;
+        const ChaveRegistro& chave = documento.Chaves()[i];
+        const std::optional<ChaveRegistro> so = LeChaveRegistro(entrada, chave.Nome());
+        if (!so || !MesmosValores(chave, *so))
+            std::abort();
     }
 
     const QByteArray escrito = EscreveDocumentoRegistro(documento);

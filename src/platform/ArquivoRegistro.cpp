@@ -623,6 +623,21 @@ void EscreveValor(Saida& saida, const ValorRegistro& valor)
     EscreveHex(saida, larguraNome + larguraTipo, valor.dados);
 }
 
+template <typename Saida>
+void EscreveDocumento(Saida& saida, const DocumentoRegistro& documento)
+{
+    saida.append(CabecalhoVersao5);
+    saida.append("\n\n");
+    for (const ChaveRegistro& chave : documento.Chaves()) {
+        saida.append('[');
+        AcrescentaTexto(saida, chave.Nome(), false);
+        saida.append("]\n");
+        for (const ValorRegistro& valor : chave.Valores())
+            EscreveValor(saida, valor);
+        saida.append('\n');
+    }
+}
+
 } // namespace
 
 // ---- IndiceDeNomes -------------------------------------------------------
@@ -738,25 +753,6 @@ std::optional<ChaveRegistro> LeChaveRegistro(QByteArray conteudo, const QString&
     });
     return chave;
 }
-
-namespace {
-
-template <typename Saida>
-void EscreveDocumento(Saida& saida, const DocumentoRegistro& documento)
-{
-    saida.append(CabecalhoVersao5);
-    saida.append("\n\n");
-    for (const ChaveRegistro& chave : documento.Chaves()) {
-        saida.append('[');
-        AcrescentaTexto(saida, chave.Nome(), false);
-        saida.append("]\n");
-        for (const ValorRegistro& valor : chave.Valores())
-            EscreveValor(saida, valor);
-        saida.append('\n');
-    }
-}
-
-} // namespace
 
 QByteArray EscreveDocumentoRegistro(const DocumentoRegistro& documento)
 {

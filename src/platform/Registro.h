@@ -59,7 +59,8 @@ public:
     // key already open first. False when the key does not exist (criar =
     // false) or cannot be created because its folder cannot be made or
     // written (criar = true). Throws ERegistryException when the file exists
-    // but cannot be read or parsed, and from then on for that file.
+    // but cannot be read or parsed, or is too large, and from then on for
+    // that file.
     bool OpenKey(const QString& chave, bool criar);
     // Writes the pending changes to the file. Throws ERegistryException with
     // the file and the system's reason when that fails (with the lock file
