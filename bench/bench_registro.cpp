@@ -3,9 +3,11 @@
 // every setting and closes the key, which replaces the file atomically
 // (lock, re-read, temporary file, fsync, rename).
 //
-// Two stores: the one a first start leaves (made by the real window), and a
-// 50 MB one that also holds values the program does not know, either under
-// other keys (other programs of the shop) or under the program's own key.
+// The stores (argument `store`): 0 the one a first start leaves (made by the
+// real window); 1 and 2 about 50 MB that also hold values the program does
+// not know, under other keys (other programs of the shop) or under the
+// program's own key; 3 about 50 MB of nothing but small numbers under the
+// program's key, the costliest kind of file for its size.
 //
 // Peak memory is the growth of the resident set during one run of the
 // operation: freed heap is handed back and the kernel's high-water mark is
@@ -246,8 +248,6 @@ struct Arquivo {
     }
 };
 
-// store: 0 the first-start store; 50 MB of unknown values 1 under other
-// keys, 2 under the program's key; 3 50 MB of small numbers in the key.
 QByteArray ConteudoDoCaso(int64_t caso)
 {
     switch (caso) {
