@@ -1,140 +1,323 @@
-// The settings store with a full key, as the main window uses it: the load
-// opens the key and reads every value; the save writes 141 values and
-// closes the key, which replaces the file atomically (lock, re-read,
-// temporary file, fsync, rename).
+// The settings store as the main window uses it, timed and with its peak
+// memory: the load opens the key and reads every setting; the save writes
+// every setting and closes the key, which replaces the file atomically
+// (lock, re-read, temporary file, fsync, rename).
+//
+// The stores (argument `store`): 0 the one a first start leaves (made by the
+// real window); 1 and 2 about 50 MB that also hold values the program does
+// not know, under other keys (other programs of the shop) or under the
+// program's own key; 3 about 50 MB of nothing but small numbers under the
+// program's key, the costliest kind of file for its size.
+//
+// Peak memory is the growth of the resident set during one run of the
+// operation: freed heap is handed back and the kernel's high-water mark is
+// reset before the run, and read after it. It shows as `pico`, with the
+// file's size (`arquivo`) and their ratio; for a store of a few KiB it is
+// below what the resident set can show.
 #include "ArquivoRegistro.h"
+#include "Dialogos.h"
 #include "Registro.h"
+#include "TabelaConfiguracoes.h"
+#include "uConfig.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QList>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+
 namespace {
 
-const QString Chave = QStringLiteral("\\Software\\Kestramor\\Pravix");
+const QString Chave = ChaveProduto.toString();
+constexpr qsizetype TamanhoGrande = 50 * 1024 * 1024;
 
-enum class Tipo { Texto, Inteiro, Logico, Real, Moeda };
+// ---- peak memory ---------------------------------------------------------
 
-struct Valor {
-    QString nome;
-    Tipo tipo;
+qint64 CampoStatusKiB(const char* campo)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefixo = QByteArray(campo) + ':';
+    for (const QByteArray& linha : status.readAll().split('\n')) {
+        if (linha.startsWith(prefixo))
+            return linha.mid(prefixo.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Runs `operacao` once and returns how far the resident set grew above
+// where it stood when it began, in bytes; -1 when the system cannot say.
+template <typename F>
+double PicoDeMemoria(F&& operacao)
+{
+    ::malloc_trim(0);
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+    if (fd < 0 || ::write(fd, "5", 1) != 1) {
+        if (fd >= 0)
+            ::close(fd);
+        operacao();
+        return -1;
+    }
+    ::close(fd);
+    const qint64 antes = CampoStatusKiB("VmRSS");
+    operacao();
+    return static_cast<double>(CampoStatusKiB("VmHWM") - antes) * 1024.0;
+}
+
+void Informa(benchmark::State& estado, double pico, qint64 tamanhoArquivo)
+{
+    using benchmark::Counter;
+    estado.counters["arquivo"] = Counter(static_cast<double>(tamanhoArquivo), Counter::kDefaults, Counter::kIs1024);
+    estado.counters["pico"] = Counter(pico, Counter::kDefaults, Counter::kIs1024);
+    if (pico >= 0 && tamanhoArquivo > 0)
+        estado.counters["pico_por_arquivo"] = pico / static_cast<double>(tamanhoArquivo);
+}
+
+// ---- the stores ----------------------------------------------------------
+
+// No box is ever expected while the first start is made.
+class DialogosSilenciosos final : public IDialogos {
+public:
+    int MessageBox(QWidget*, const QString&, const QString&, unsigned) override { return Caixa::IDOK; }
+    void ShowMessage(const QString&) override {}
+    void ReportaErro(const QString& texto) override { qFatal("%s", qPrintable(texto)); }
+    QString SelecionaArquivo(QWidget*, const QString&, const QStringList&, const QString&) override { return {}; }
+    QString SelecionaPasta(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
-// The mix of the settings table: 52 texts (one a memo), 36 integers,
-// 51 booleans, 4 floats and 1 currency, 144 values.
-QList<Valor> ValoresDaChave()
+QByteArray LeArquivo(const QString& caminho)
 {
-    QList<Valor> valores;
-    const auto acrescenta = [&](const char* prefixo, int quantos, Tipo tipo) {
-        for (int i = 0; i < quantos; ++i)
-            valores.append({QStringLiteral("%1_%2").arg(QLatin1StringView(prefixo)).arg(i), tipo});
-    };
-    acrescenta("CONFIGURACAO_TEXTO", 52, Tipo::Texto);
-    acrescenta("CONFIGURACAO_INTEIRO", 36, Tipo::Inteiro);
-    acrescenta("CONFIGURACAO_LOGICA", 51, Tipo::Logico);
-    acrescenta("NFCePrint_Windows_Margem", 4, Tipo::Real);
-    acrescenta("VR_DUPLICATA", 1, Tipo::Moeda);
-    return valores;
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(caminho));
+    return f.readAll();
 }
 
-void GravaTodos(TRegistry& reg, const QList<Valor>& valores, int rodada)
+void EscreveArquivo(const QString& caminho, const QByteArray& conteudo)
 {
-    const QString memo = QStringLiteral("Obrigado pela preferência!\r\nVolte sempre.\r\nRodada %1").arg(rodada);
-    for (qsizetype i = 0; i < valores.size(); ++i) {
-        const Valor& v = valores[i];
-        switch (v.tipo) {
-        case Tipo::Texto:
-            reg.WriteString(v.nome, i == 0 ? memo : QStringLiteral("c:\\Pravix\\dados %1").arg(rodada));
-            break;
-        case Tipo::Inteiro: reg.WriteInteger(v.nome, rodada + static_cast<qint32>(i)); break;
-        case Tipo::Logico: reg.WriteBool(v.nome, (i + rodada) % 2 == 0); break;
-        case Tipo::Real: reg.WriteFloat(v.nome, 0.8 + rodada); break;
-        case Tipo::Moeda: reg.WriteCurrency(v.nome, 125000 + rodada); break;
-        }
-    }
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(conteudo) != conteudo.size())
+        qFatal("cannot write %s", qPrintable(caminho));
 }
 
-struct Loja {
-    QTemporaryDir pasta;
-    QString arquivo = pasta.path() + QStringLiteral("/Kestramor/Pravix.reg");
-    QList<Valor> valores = ValoresDaChave();
+// The file a first start leaves: the first-run set, then the silent save
+// of the window's first showing.
+QByteArray g_primeiraPartida;
 
-    Loja()
+void FazPrimeiraPartida()
+{
+    QTemporaryDir casa;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(casa.path()));
     {
-        TRegistry reg(arquivo);
-        reg.OpenKey(Chave, true);
-        GravaTodos(reg, valores, 0);
-        reg.Liberar();
+        TfrmPrincipal janela;
+        janela.btnGravarClick(&janela);
     }
-};
+    g_primeiraPartida = LeArquivo(CaminhoArquivoRegistro());
+}
 
-void BM_LeituraChaveCompleta(benchmark::State& estado)
+// Blocks of values another program might keep: texts, numbers, binary
+// data and lists of texts, in the written form of the store.
+QByteArray ValoresDesconhecidos(int bloco)
 {
-    Loja loja;
-    for (auto _ : estado) {
-        TRegistry reg(loja.arquivo);
-        if (!reg.OpenKey(Chave, false)) {
-            estado.SkipWithError("key missing");
-            break;
-        }
-        for (const Valor& v : std::as_const(loja.valores)) {
-            if (!reg.ValueExists(v.nome))
-                continue;
-            switch (v.tipo) {
-            case Tipo::Texto: benchmark::DoNotOptimize(reg.ReadString(v.nome)); break;
-            case Tipo::Inteiro: benchmark::DoNotOptimize(reg.ReadInteger(v.nome)); break;
-            case Tipo::Logico: benchmark::DoNotOptimize(reg.ReadBool(v.nome)); break;
-            case Tipo::Real: benchmark::DoNotOptimize(reg.ReadFloat(v.nome)); break;
-            case Tipo::Moeda: benchmark::DoNotOptimize(reg.ReadCurrency(v.nome)); break;
+    QByteArray texto;
+    const auto hex = [&](const char* prefixo, int quantos, int semente) {
+        texto += prefixo;
+        int coluna = static_cast<int>(qstrlen(prefixo));
+        for (int i = 0; i < quantos; ++i) {
+            if (coluna + 3 >= 80) {
+                texto += "\\\n  ";
+                coluna = 2;
+            }
+            texto += QByteArray::number((semente * 31 + i * 7) & 0xFF, 16).rightJustified(2, '0');
+            coluna += 2;
+            if (i + 1 < quantos) {
+                texto += ',';
+                ++coluna;
             }
         }
-        reg.CloseKey();
-    }
-    estado.counters["valores"] = static_cast<double>(loja.valores.size());
+        texto += '\n';
+    };
+    const QByteArray n = QByteArray::number(bloco);
+    texto += "\"Descricao_" + n + "\"=\"Configura\xC3\xA7\xC3\xA3o de outro programa n\xC2\xBA " + n + "\"\n";
+    texto += "\"Caminho_" + n + "\"=\"C:\\\\Programas\\\\Outro\\\\dados\\\\" + n + "\"\n";
+    texto += "\"Contador_" + n + "\"=dword:" + QByteArray::number(bloco, 16).rightJustified(8, '0') + "\n";
+    texto += "\"Ativo_" + n + "\"=dword:00000001\n";
+    hex(("\"Estado_" + n + "\"=hex:").constData(), 96, bloco);
+    hex(("\"Lista_" + n + "\"=hex(7):").constData(), 120, bloco + 1);
+    hex(("\"Expandido_" + n + "\"=hex(2):").constData(), 60, bloco + 2);
+    return texto;
 }
-BENCHMARK(BM_LeituraChaveCompleta)->Unit(benchmark::kMicrosecond);
 
-void BM_GravacaoAtomicaChaveCompleta(benchmark::State& estado)
+// About 50 MB: the first-start store with unknown values added, under
+// other keys (a few hundred blocks each) or under the program's own key.
+QByteArray StoreGrande(bool naPropriaChave)
 {
-    Loja loja;
-    const QList<Valor> gravados = loja.valores.mid(0, 141);
-    int rodada = 1;
-    for (auto _ : estado) {
-        TRegistry reg(loja.arquivo);
-        reg.OpenKey(Chave, true);
-        GravaTodos(reg, gravados, rodada++);
-        reg.CloseKey();
+    QByteArray texto = g_primeiraPartida;
+    texto.reserve(TamanhoGrande + 65536);
+    if (naPropriaChave)
+        texto.chop(1); // back inside the program's key: drop its closing blank line
+    int bloco = 0;
+    int outroPrograma = 0;
+    while (texto.size() < TamanhoGrande) {
+        if (!naPropriaChave && bloco % 400 == 0)
+            texto += "\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Outro" + QByteArray::number(outroPrograma++) + "]\n";
+        texto += ValoresDesconhecidos(bloco++);
     }
-    estado.counters["bytes"] = static_cast<double>(QFile(loja.arquivo).size());
+    texto += '\n';
+    return texto;
 }
-BENCHMARK(BM_GravacaoAtomicaChaveCompleta)->Unit(benchmark::kMicrosecond);
 
-// The two halves of the work without the file system.
+// The costliest kind of file for its size: about 50 MB of small numbers
+// under the program's key, where each line of a few bytes is one value.
+QByteArray StoreDeNumeros()
+{
+    QByteArray texto = g_primeiraPartida;
+    texto.reserve(TamanhoGrande + 64);
+    texto.chop(1);
+    for (int i = 0; texto.size() < TamanhoGrande; ++i)
+        texto += "\"N" + QByteArray::number(i) + "\"=dword:" + QByteArray::number(i & 0xFFFF, 16).rightJustified(8, '0') + "\n";
+    texto += '\n';
+    return texto;
+}
+
+// ---- what the window does ------------------------------------------------
+
+struct ValorDaChave {
+    QString nome;
+    TipoRegistro tipo;
+};
+
+// The settings of a first start with their stored types.
+QList<ValorDaChave> Configuracoes()
+{
+    QList<ValorDaChave> lista;
+    const DocumentoRegistro documento = LeDocumentoRegistro(g_primeiraPartida);
+    for (const ValorRegistro& valor : documento.Localiza(QStringLiteral("HKEY_CURRENT_USER") + Chave)->Valores())
+        lista.append({valor.nome, static_cast<TipoRegistro>(valor.tipo)});
+    return lista;
+}
+
+void Carga(const QString& arquivo, const QList<ValorDaChave>& configuracoes)
+{
+    TRegistry reg(arquivo);
+    if (!reg.OpenKey(Chave, false))
+        qFatal("key missing");
+    for (const ValorDaChave& c : configuracoes) {
+        if (!reg.ValueExists(c.nome))
+            continue;
+        switch (c.tipo) {
+        case TipoRegistro::Dword: benchmark::DoNotOptimize(reg.ReadInteger(c.nome)); break;
+        case TipoRegistro::Binario: benchmark::DoNotOptimize(reg.ReadFloat(c.nome)); break;
+        default: benchmark::DoNotOptimize(reg.ReadStringInteiro(c.nome)); break;
+        }
+    }
+    reg.Liberar();
+}
+
+void Gravacao(const QString& arquivo, const QList<ValorDaChave>& configuracoes, int rodada)
+{
+    TRegistry reg(arquivo);
+    if (!reg.OpenKey(Chave, true))
+        qFatal("key cannot be created");
+    for (const ValorDaChave& c : configuracoes) {
+        switch (c.tipo) {
+        case TipoRegistro::Dword: reg.WriteInteger(c.nome, rodada); break;
+        case TipoRegistro::Binario: reg.WriteFloat(c.nome, 0.5 + rodada); break;
+        default: reg.WriteString(c.nome, QStringLiteral("valor %1").arg(rodada)); break;
+        }
+    }
+    reg.Liberar();
+}
+
+struct Arquivo {
+    QTemporaryDir pasta;
+    QString caminho = pasta.path() + QStringLiteral("/Kestramor/Pravix.reg");
+    QList<ValorDaChave> configuracoes = Configuracoes();
+
+    explicit Arquivo(const QByteArray& conteudo)
+    {
+        Gravacao(caminho, {}, 0); // creates the folder and the file
+        EscreveArquivo(caminho, conteudo);
+    }
+};
+
+QByteArray ConteudoDoCaso(int64_t caso)
+{
+    switch (caso) {
+    case 0: return g_primeiraPartida;
+    case 1: return StoreGrande(false);
+    case 2: return StoreGrande(true);
+    default: return StoreDeNumeros();
+    }
+}
+
+void NomeiaCasos(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("store")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+}
+
+void BM_Carga(benchmark::State& estado)
+{
+    Arquivo arquivo(ConteudoDoCaso(estado.range(0)));
+    const double pico = PicoDeMemoria([&] { Carga(arquivo.caminho, arquivo.configuracoes); });
+    for (auto _ : estado)
+        Carga(arquivo.caminho, arquivo.configuracoes);
+    Informa(estado, pico, QFile(arquivo.caminho).size());
+}
+BENCHMARK(BM_Carga)->Apply(NomeiaCasos);
+
+void BM_Gravacao(benchmark::State& estado)
+{
+    Arquivo arquivo(ConteudoDoCaso(estado.range(0)));
+    int rodada = 1;
+    const double pico = PicoDeMemoria([&] { Gravacao(arquivo.caminho, arquivo.configuracoes, rodada++); });
+    for (auto _ : estado)
+        Gravacao(arquivo.caminho, arquivo.configuracoes, rodada++);
+    Informa(estado, pico, QFile(arquivo.caminho).size());
+}
+BENCHMARK(BM_Gravacao)->Apply(NomeiaCasos);
+
+// The two halves of the work on the first-start store, without the file
+// system.
 void BM_AnaliseDoArquivo(benchmark::State& estado)
 {
-    Loja loja;
-    QFile f(loja.arquivo);
-    f.open(QIODevice::ReadOnly);
-    const QByteArray conteudo = f.readAll();
     for (auto _ : estado)
-        benchmark::DoNotOptimize(LeDocumentoRegistro(conteudo));
-    estado.SetBytesProcessed(estado.iterations() * conteudo.size());
+        benchmark::DoNotOptimize(LeDocumentoRegistro(g_primeiraPartida));
+    estado.SetBytesProcessed(estado.iterations() * g_primeiraPartida.size());
 }
 BENCHMARK(BM_AnaliseDoArquivo)->Unit(benchmark::kMicrosecond);
 
 void BM_EscritaDoArquivo(benchmark::State& estado)
 {
-    Loja loja;
-    QFile f(loja.arquivo);
-    f.open(QIODevice::ReadOnly);
-    const DocumentoRegistro documento = LeDocumentoRegistro(f.readAll());
+    const DocumentoRegistro documento = LeDocumentoRegistro(g_primeiraPartida);
     for (auto _ : estado)
         benchmark::DoNotOptimize(EscreveDocumentoRegistro(documento));
+    estado.SetBytesProcessed(estado.iterations() * g_primeiraPartida.size());
 }
 BENCHMARK(BM_EscritaDoArquivo)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QTemporaryDir semImpressoras;
+    setenv("CUPS_SERVER", QFile::encodeName(semImpressoras.path() + QStringLiteral("/no-cups.sock")).constData(), 1);
+    QApplication aplicacao(argc, argv);
+    DialogosSilenciosos dialogos;
+    DefineDialogos(&dialogos);
+    FazPrimeiraPartida();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DefineDialogos(nullptr);
+    return 0;
+}

@@ -1,50 +1,50 @@
 #include "ArquivoRegistro.h"
 
+#include <QHashFunctions>
 #include <QStringDecoder>
-#include <QStringView>
+
+#include <cstdio>
+
+// The file is read as bytes: every line is checked to be UTF-8 first, and
+// only names and texts are decoded, so reading holds little more than the
+// file itself and what it describes.
 
 namespace {
 
-const QString CabecalhoVersao5 = QStringLiteral("Windows Registry Editor Version 5.00");
-const QString CabecalhoRegedit4 = QStringLiteral("REGEDIT4");
+constexpr QByteArrayView CabecalhoVersao5 = "Windows Registry Editor Version 5.00";
+constexpr QByteArrayView CabecalhoRegedit4 = "REGEDIT4";
+constexpr QByteArrayView MarcaUtf8 = "\xEF\xBB\xBF";
+constexpr QByteArrayView MarcaUtf16Le = "\xFF\xFE";
 
 // Regedit keeps a wrapped hex line, its trailing backslash included, within
-// this width; the reader accepts any width.
+// this width (counted in UTF-16 code units, as regedit counts); the reader
+// accepts any width.
 constexpr qsizetype LarguraLinhaHex = 80;
 
-// Names are compared ignoring letter case. Nearly every name is ASCII, and
-// folding that by hand keeps the load of a full key cheap.
-QString ChaveDeBusca(const QString& nome)
+char16_t Dobra(char16_t u)
 {
-    QString chave(nome.size(), Qt::Uninitialized);
-    QChar* q = chave.data();
-    for (const QChar c : nome) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80)
-            return nome.toCaseFolded();
-        *q++ = QChar(u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + 32) : u);
-    }
-    return chave;
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + 32) : u;
+    return QChar(u).toCaseFolded().unicode();
 }
 
-bool EhEspaco(QChar c)
+bool EhEspaco(char c)
 {
-    return c == u' ' || c == u'\t';
+    return c == ' ' || c == '\t';
 }
 
-int ValorHex(QChar c)
+int ValorHex(char c)
 {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
-QStringView Apara(QStringView s)
+QByteArrayView Apara(QByteArrayView s)
 {
     qsizetype ini = 0;
     qsizetype fim = s.size();
@@ -55,37 +55,179 @@ QStringView Apara(QStringView s)
     return s.sliced(ini, fim - ini);
 }
 
+// ---- encodings -----------------------------------------------------------
+
+// The line (1-based) of the first byte sequence that is not UTF-8 (an
+// overlong form, a surrogate or a code point beyond U+10FFFF included);
+// 0 when all of it is.
+int LinhaUtf8Invalida(QByteArrayView texto)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(texto.data());
+    const qsizetype n = texto.size();
+    int linha = 1;
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            if (c == '\n')
+                ++linha;
+            ++i;
+            continue;
+        }
+        int tamanho;
+        char32_t ponto;
+        char32_t minimo;
+        if ((c & 0xE0) == 0xC0) {
+            tamanho = 2;
+            ponto = c & 0x1F;
+            minimo = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            tamanho = 3;
+            ponto = c & 0x0F;
+            minimo = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            tamanho = 4;
+            ponto = c & 0x07;
+            minimo = 0x10000;
+        } else {
+            return linha;
+        }
+        if (n - i < tamanho)
+            return linha;
+        for (int k = 1; k < tamanho; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return linha;
+            ponto = (ponto << 6) | (p[i + k] & 0x3F);
+        }
+        if (ponto < minimo || ponto > 0x10FFFF || (ponto >= 0xD800 && ponto <= 0xDFFF))
+            return linha;
+        i += tamanho;
+    }
+    return 0;
+}
+
+char16_t UnidadeLe(const char* p)
+{
+    return static_cast<char16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8));
+}
+
+// A UTF-16LE file (its byte-order mark already taken off) as UTF-8. The
+// size is counted first, so the text is built in one allocation.
+QByteArray Utf8DeUtf16Le(QByteArrayView bytes)
+{
+    const qsizetype unidades = bytes.size() / 2;
+    const char* p = bytes.data();
+    int linha = 1;
+    qsizetype tamanho = 0;
+    for (qsizetype i = 0; i < unidades; ++i) {
+        const char16_t u = UnidadeLe(p + 2 * i);
+        if (u == u'\n')
+            ++linha;
+        if (u < 0x80) {
+            tamanho += 1;
+        } else if (u < 0x800) {
+            tamanho += 2;
+        } else if (QChar::isHighSurrogate(u)) {
+            if (i + 1 >= unidades || !QChar::isLowSurrogate(UnidadeLe(p + 2 * (i + 1))))
+                throw ErroSintaxeRegistro(linha, QStringLiteral("the line is not UTF-16 text (an unpaired surrogate)"));
+            tamanho += 4;
+            ++i;
+        } else if (QChar::isLowSurrogate(u)) {
+            throw ErroSintaxeRegistro(linha, QStringLiteral("the line is not UTF-16 text (an unpaired surrogate)"));
+        } else {
+            tamanho += 3;
+        }
+    }
+    if (bytes.size() % 2 != 0)
+        throw ErroSintaxeRegistro(linha, QStringLiteral("the file ends in the middle of a UTF-16 character"));
+
+    QByteArray texto(tamanho, Qt::Uninitialized);
+    auto* q = reinterpret_cast<unsigned char*>(texto.data());
+    for (qsizetype i = 0; i < unidades; ++i) {
+        char32_t u = UnidadeLe(p + 2 * i);
+        if (QChar::isHighSurrogate(u)) {
+            u = QChar::surrogateToUcs4(static_cast<char16_t>(u), UnidadeLe(p + 2 * (i + 1)));
+            ++i;
+        }
+        if (u < 0x80) {
+            *q++ = static_cast<unsigned char>(u);
+        } else if (u < 0x800) {
+            *q++ = static_cast<unsigned char>(0xC0 | (u >> 6));
+            *q++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        } else if (u < 0x10000) {
+            *q++ = static_cast<unsigned char>(0xE0 | (u >> 12));
+            *q++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+            *q++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        } else {
+            *q++ = static_cast<unsigned char>(0xF0 | (u >> 18));
+            *q++ = static_cast<unsigned char>(0x80 | ((u >> 12) & 0x3F));
+            *q++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+            *q++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        }
+    }
+    return texto;
+}
+
+// Text already checked to be UTF-8. A U+FEFF at its start is a character
+// of a name or a text, not a byte-order mark to drop.
+QString DeUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decodificador(QStringConverter::Utf8,
+                                 QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decodificador(bytes);
+}
+
+// The character that starts at `pos`, for a message (the text is UTF-8).
+QString CaractereEm(QByteArrayView linha, qsizetype pos)
+{
+    const auto c = static_cast<unsigned char>(linha[pos]);
+    const qsizetype tamanho = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    return DeUtf8(linha.sliced(pos, qMin(tamanho, linha.size() - pos)));
+}
+
+// ---- reading -------------------------------------------------------------
+
 // Reads the text between double quotes that starts at `pos` (on the quote),
 // undoing the \\ and \" escapes; `pos` ends after the closing quote.
-QString LeEntreAspas(QStringView linha, qsizetype& pos, int numLinha, const QString& oQue)
+QString LeEntreAspas(QByteArrayView linha, qsizetype& pos, int numLinha, const QString& oQue)
 {
-    QString texto;
     ++pos; // opening quote
+    const qsizetype inicio = pos;
+    QByteArray semEscapes; // used only once an escape is met
+    bool escapou = false;
     qsizetype trecho = pos; // start of the run not yet copied
     while (pos < linha.size()) {
-        const QChar c = linha[pos];
-        if (c == u'"') {
-            texto.append(linha.sliced(trecho, pos - trecho));
+        const char c = linha[pos];
+        if (c == '"') {
+            QString texto;
+            if (!escapou) {
+                texto = DeUtf8(linha.sliced(inicio, pos - inicio));
+            } else {
+                semEscapes.append(linha.sliced(trecho, pos - trecho));
+                texto = DeUtf8(semEscapes);
+            }
             ++pos;
             return texto;
         }
-        if (c == u'\\') {
+        if (c == '\\') {
             if (pos + 1 >= linha.size())
                 break;
-            const QChar seguinte = linha[pos + 1];
-            if (seguinte != u'\\' && seguinte != u'"')
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("invalid escape \"\\%1\" in the %2").arg(seguinte, oQue));
-            texto.append(linha.sliced(trecho, pos - trecho));
-            texto.append(seguinte);
+            const char seguinte = linha[pos + 1];
+            if (seguinte != '\\' && seguinte != '"')
+                throw ErroSintaxeRegistro(numLinha, QStringLiteral("invalid escape \"\\%1\" in the %2")
+                                                        .arg(CaractereEm(linha, pos + 1), oQue));
+            escapou = true;
+            semEscapes.append(linha.sliced(trecho, pos - trecho));
+            semEscapes.append(seguinte);
             pos += 2;
             trecho = pos;
             continue;
         }
         // A raw control character in a quoted text is a damaged file, not
         // data: the writer never puts one there.
-        if (c.unicode() < 0x20 && c != u'\t')
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
             throw ErroSintaxeRegistro(numLinha, QStringLiteral("control character U+%1 in the %2")
-                                                    .arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                                                    .arg(static_cast<unsigned char>(c), 4, 16, QLatin1Char('0'))
                                                     .arg(oQue));
         ++pos;
     }
@@ -94,7 +236,7 @@ QString LeEntreAspas(QStringView linha, qsizetype& pos, int numLinha, const QStr
 
 // Appends the bytes of one physical line of a hex list. Returns true when
 // the line ends with a backslash, i.e. the list goes on on the next line.
-bool LeListaHex(QStringView linha, qsizetype pos, QByteArray& dados, int numLinha)
+bool LeListaHex(QByteArrayView linha, qsizetype pos, QByteArray& dados, int numLinha)
 {
     bool esperaByte = true; // at the start, or right after a comma
     for (;;) {
@@ -102,8 +244,8 @@ bool LeListaHex(QStringView linha, qsizetype pos, QByteArray& dados, int numLinh
             ++pos;
         if (pos >= linha.size())
             return false;
-        const QChar c = linha[pos];
-        if (c == u'\\') {
+        const char c = linha[pos];
+        if (c == '\\') {
             ++pos;
             while (pos < linha.size() && EhEspaco(linha[pos]))
                 ++pos;
@@ -114,15 +256,17 @@ bool LeListaHex(QStringView linha, qsizetype pos, QByteArray& dados, int numLinh
             return true;
         }
         if (!esperaByte) {
-            if (c != u',')
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("expected a comma in the hex list, found \"%1\"").arg(c));
+            if (c != ',')
+                throw ErroSintaxeRegistro(numLinha, QStringLiteral("expected a comma in the hex list, found \"%1\"")
+                                                        .arg(CaractereEm(linha, pos)));
             ++pos;
             esperaByte = true;
             continue;
         }
         const int alto = ValorHex(c);
         if (alto < 0)
-            throw ErroSintaxeRegistro(numLinha, QStringLiteral("invalid hex byte in the list at \"%1\"").arg(c));
+            throw ErroSintaxeRegistro(numLinha, QStringLiteral("invalid hex byte in the list at \"%1\"")
+                                                    .arg(CaractereEm(linha, pos)));
         int valor = alto;
         ++pos;
         if (pos < linha.size()) {
@@ -139,9 +283,19 @@ bool LeListaHex(QStringView linha, qsizetype pos, QByteArray& dados, int numLinh
     }
 }
 
-bool ComecaSemCaixa(QStringView s, qsizetype pos, QLatin1StringView prefixo)
+bool ComecaSemCaixa(QByteArrayView s, qsizetype pos, QByteArrayView prefixo)
 {
-    return s.sliced(pos).startsWith(prefixo, Qt::CaseInsensitive);
+    const QByteArrayView resto = s.sliced(pos);
+    if (resto.size() < prefixo.size())
+        return false;
+    for (qsizetype i = 0; i < prefixo.size(); ++i) {
+        char c = resto[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+        if (c != prefixo[i])
+            return false;
+    }
+    return true;
 }
 
 // A value line being read; a hex list may continue over several lines.
@@ -152,10 +306,10 @@ struct ValorEmLeitura {
 };
 
 // Parses one value line. Returns true when its hex list continues.
-bool LeLinhaValor(QStringView linha, int numLinha, ValorEmLeitura& valor)
+bool LeLinhaValor(QByteArrayView linha, int numLinha, ValorEmLeitura& valor)
 {
     qsizetype pos = 0;
-    if (linha[0] == u'@') {
+    if (linha[0] == '@') {
         valor.nome.clear();
         pos = 1;
     } else {
@@ -163,7 +317,7 @@ bool LeLinhaValor(QStringView linha, int numLinha, ValorEmLeitura& valor)
     }
     while (pos < linha.size() && EhEspaco(linha[pos]))
         ++pos;
-    if (pos >= linha.size() || linha[pos] != u'=')
+    if (pos >= linha.size() || linha[pos] != '=')
         throw ErroSintaxeRegistro(numLinha, QStringLiteral("expected \"=\" after the value name"));
     ++pos;
     while (pos < linha.size() && EhEspaco(linha[pos]))
@@ -171,8 +325,8 @@ bool LeLinhaValor(QStringView linha, int numLinha, ValorEmLeitura& valor)
     if (pos >= linha.size())
         throw ErroSintaxeRegistro(numLinha, QStringLiteral("the value has no data"));
 
-    valor.dados.clear();
-    if (linha[pos] == u'"') {
+    valor.dados = QByteArray();
+    if (linha[pos] == '"') {
         const QString texto = LeEntreAspas(linha, pos, numLinha, QStringLiteral("text"));
         if (pos < linha.size())
             throw ErroSintaxeRegistro(numLinha, QStringLiteral("text after the closing quote"));
@@ -180,27 +334,29 @@ bool LeLinhaValor(QStringView linha, int numLinha, ValorEmLeitura& valor)
         valor.dados = BytesDeTexto(texto);
         return false;
     }
-    if (ComecaSemCaixa(linha, pos, QLatin1StringView("dword:"))) {
-        const QStringView digitos = linha.sliced(pos + 6);
+    if (ComecaSemCaixa(linha, pos, "dword:")) {
+        const QByteArrayView digitos = linha.sliced(pos + 6);
         if (digitos.isEmpty() || digitos.size() > 8)
             throw ErroSintaxeRegistro(numLinha, QStringLiteral("a dword needs 1 to 8 hex digits"));
         quint32 numero = 0;
-        for (const QChar c : digitos) {
-            const int d = ValorHex(c);
+        for (qsizetype i = 0; i < digitos.size(); ++i) {
+            const int d = ValorHex(digitos[i]);
             if (d < 0)
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("invalid hex digit \"%1\" in the dword").arg(c));
+                throw ErroSintaxeRegistro(numLinha, QStringLiteral("invalid hex digit \"%1\" in the dword")
+                                                        .arg(CaractereEm(digitos, i)));
             numero = numero * 16 + static_cast<quint32>(d);
         }
         valor.tipo = TipoDado::Dword;
+        valor.dados = QByteArray(4, Qt::Uninitialized); // exactly 4 bytes: a file may hold millions
         for (int i = 0; i < 4; ++i)
-            valor.dados.append(static_cast<char>((numero >> (8 * i)) & 0xFF));
+            valor.dados[i] = static_cast<char>((numero >> (8 * i)) & 0xFF);
         return false;
     }
-    if (ComecaSemCaixa(linha, pos, QLatin1StringView("hex:"))) {
+    if (ComecaSemCaixa(linha, pos, "hex:")) {
         valor.tipo = TipoDado::Binario;
         return LeListaHex(linha, pos + 4, valor.dados, numLinha);
     }
-    if (ComecaSemCaixa(linha, pos, QLatin1StringView("hex("))) {
+    if (ComecaSemCaixa(linha, pos, "hex(")) {
         qsizetype p = pos + 4;
         quint64 tipo = 0;
         int digitos = 0;
@@ -209,184 +365,353 @@ bool LeLinhaValor(QStringView linha, int numLinha, ValorEmLeitura& valor)
             ++p;
             ++digitos;
         }
-        if (digitos == 0 || digitos > 8 || p + 1 >= linha.size() || linha[p] != u')' || linha[p + 1] != u':')
+        if (digitos == 0 || digitos > 8 || p + 1 >= linha.size() || linha[p] != ')' || linha[p + 1] != ':')
             throw ErroSintaxeRegistro(numLinha, QStringLiteral("invalid data type; expected hex(N): with N in hex"));
         valor.tipo = static_cast<quint32>(tipo);
         return LeListaHex(linha, p + 2, valor.dados, numLinha);
     }
-    if (linha[pos] == u'-')
+    if (linha[pos] == '-')
         throw ErroSintaxeRegistro(numLinha, QStringLiteral("a value deletion (=-) has no place in a settings file"));
     throw ErroSintaxeRegistro(numLinha, QStringLiteral("unknown data; expected \"text\", dword:, hex: or hex(N):"));
 }
 
-// The line (1-based) of the first byte sequence that is not UTF-8.
-int LinhaUtf8Invalida(const QByteArray& conteudo)
+// Reads every line of the file. `abreChave` is called with the name of
+// each section and gives the key its values go to, or nullptr for a
+// section whose values are checked and dropped.
+template <typename AbreChave>
+void LeLinhas(QByteArray conteudo, const AbreChave& abreChave)
 {
-    int numLinha = 1;
+    if (QByteArrayView(conteudo).startsWith(MarcaUtf16Le))
+        conteudo = Utf8DeUtf16Le(QByteArrayView(conteudo).sliced(MarcaUtf16Le.size()));
+    QByteArrayView texto(conteudo);
+    if (texto.startsWith(MarcaUtf8))
+        texto = texto.sliced(MarcaUtf8.size());
+    if (const int linha = LinhaUtf8Invalida(texto))
+        throw ErroSintaxeRegistro(linha, QStringLiteral("the line is not UTF-8 text"));
+
+    ChaveRegistro* chaveAtual = nullptr;
+    bool emChave = false; // a section has begun, even one whose values are dropped
+    bool cabecalhoVisto = false;
+    bool continua = false;
+    ValorEmLeitura valor;
+    int numLinha = 0;
+
+    const auto concluiValor = [&] {
+        if (chaveAtual) {
+            // A list grown byte by byte gives back what growing set aside.
+            if (valor.dados.capacity() > valor.dados.size())
+                valor.dados.squeeze();
+            chaveAtual->Grava(std::move(valor.nome), valor.tipo, std::move(valor.dados));
+        }
+        valor.nome = QString();
+        valor.dados = QByteArray();
+        continua = false;
+    };
+
     qsizetype inicio = 0;
-    while (inicio <= conteudo.size()) {
-        qsizetype fim = conteudo.indexOf('\n', inicio);
+    while (inicio < texto.size()) {
+        qsizetype fim = texto.indexOf('\n', inicio);
         if (fim < 0)
-            fim = conteudo.size();
-        QStringDecoder decodificador(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        const QString ignorado = decodificador(QByteArrayView(conteudo).sliced(inicio, fim - inicio));
-        if (decodificador.hasError())
-            return numLinha;
+            fim = texto.size();
+        QByteArrayView linha = texto.sliced(inicio, fim - inicio);
         inicio = fim + 1;
         ++numLinha;
+        if (linha.endsWith('\r'))
+            linha.chop(1);
+        linha = Apara(linha);
+
+        if (continua) {
+            if (linha.isEmpty()) {
+                concluiValor();
+                continue;
+            }
+            continua = LeListaHex(linha, 0, valor.dados, numLinha);
+            if (!continua)
+                concluiValor();
+            continue;
+        }
+        if (linha.isEmpty() || linha.startsWith(';'))
+            continue;
+        if (!cabecalhoVisto) {
+            if (linha != CabecalhoVersao5 && linha != CabecalhoRegedit4)
+                throw ErroSintaxeRegistro(numLinha, QStringLiteral("expected the header \"%1\"")
+                                                        .arg(QLatin1StringView(CabecalhoVersao5)));
+            cabecalhoVisto = true;
+            continue;
+        }
+        if (linha.startsWith('[')) {
+            if (!linha.endsWith(']') || linha.size() < 3)
+                throw ErroSintaxeRegistro(numLinha, QStringLiteral("a key line must be [name]"));
+            const QByteArrayView nome = linha.sliced(1, linha.size() - 2);
+            if (nome.startsWith('-'))
+                throw ErroSintaxeRegistro(numLinha, QStringLiteral("a key deletion ([-...]) has no place in a settings file"));
+            if (chaveAtual)
+                chaveAtual->Compacta();
+            chaveAtual = abreChave(DeUtf8(nome));
+            emChave = true;
+            continue;
+        }
+        if (linha.startsWith('"') || linha.startsWith('@')) {
+            if (!emChave)
+                throw ErroSintaxeRegistro(numLinha, QStringLiteral("a value before the first key"));
+            continua = LeLinhaValor(linha, numLinha, valor);
+            if (!continua)
+                concluiValor();
+            continue;
+        }
+        throw ErroSintaxeRegistro(numLinha, QStringLiteral("not a key, value or comment line"));
     }
-    return numLinha;
+    if (continua)
+        concluiValor(); // a continued list that meets the end of the file
+    if (chaveAtual)
+        chaveAtual->Compacta();
 }
 
-QString NomeEntreAspas(const QString& nome)
+// ---- writing -------------------------------------------------------------
+
+// The writer runs twice: once over a Contador, to learn the size of the
+// file, and once over the QByteArray reserved to that size, which then
+// never grows (growing a large buffer would hold two of them at once).
+class Contador {
+public:
+    void append(char) { ++m_tamanho; }
+    void append(const char*, qsizetype n) { m_tamanho += n; }
+    void append(QByteArrayView texto) { m_tamanho += texto.size(); }
+    qsizetype size() const { return m_tamanho; }
+
+private:
+    qsizetype m_tamanho = 0;
+};
+
+template <typename Saida>
+void AcrescentaUtf8(Saida& saida, char32_t u)
 {
-    if (nome.isEmpty())
-        return QStringLiteral("@");
-    QString saida;
-    saida.reserve(nome.size() + 2);
-    saida.append(u'"');
-    for (const QChar c : nome) {
-        if (c == u'\\' || c == u'"')
-            saida.append(u'\\');
-        saida.append(c);
+    if (u < 0x80) {
+        saida.append(static_cast<char>(u));
+    } else if (u < 0x800) {
+        const char bytes[] = {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
+        saida.append(bytes, 2);
+    } else if (u < 0x10000) {
+        const char bytes[] = {static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+                              static_cast<char>(0x80 | (u & 0x3F))};
+        saida.append(bytes, 3);
+    } else {
+        const char bytes[] = {static_cast<char>(0xF0 | (u >> 18)), static_cast<char>(0x80 | ((u >> 12) & 0x3F)),
+                              static_cast<char>(0x80 | ((u >> 6) & 0x3F)), static_cast<char>(0x80 | (u & 0x3F))};
+        saida.append(bytes, 4);
     }
-    saida.append(u'"');
-    return saida;
+}
+
+// Appends UTF-16 code units as UTF-8, with \ and " escaped when asked. A
+// surrogate without its pair (never in a name this program writes) goes
+// out as U+FFFD.
+template <typename Saida, typename Unidade>
+void AcrescentaTexto(Saida& saida, qsizetype quantas, const Unidade& unidade, bool escapa)
+{
+    for (qsizetype i = 0; i < quantas; ++i) {
+        char32_t u = unidade(i);
+        if (u < 0x80) {
+            if (escapa && (u == u'\\' || u == u'"'))
+                saida.append('\\');
+            saida.append(static_cast<char>(u));
+            continue;
+        }
+        if (QChar::isHighSurrogate(u) && i + 1 < quantas && QChar::isLowSurrogate(unidade(i + 1))) {
+            u = QChar::surrogateToUcs4(static_cast<char16_t>(u), static_cast<char16_t>(unidade(i + 1)));
+            ++i;
+        } else if (QChar::isSurrogate(u)) {
+            u = QChar::ReplacementCharacter;
+        }
+        AcrescentaUtf8(saida, u);
+    }
+}
+
+template <typename Saida>
+void AcrescentaTexto(Saida& saida, QStringView texto, bool escapa)
+{
+    AcrescentaTexto(saida, texto.size(), [&](qsizetype i) { return char32_t(texto[i].unicode()); }, escapa);
+}
+
+// The value's name as written; returns its width in UTF-16 code units.
+template <typename Saida>
+qsizetype EscreveNome(Saida& saida, const QString& nome)
+{
+    if (nome.isEmpty()) {
+        saida.append('@');
+        return 1;
+    }
+    saida.append('"');
+    AcrescentaTexto(saida, nome, true);
+    saida.append('"');
+    return nome.size() + 2 + nome.count(u'\\') + nome.count(u'"');
 }
 
 // True when the REG_SZ bytes hold exactly one text plus its NUL and that
 // text can stand between quotes: no code unit below U+0020 (no line break,
 // no NUL) and no unpaired surrogate, which UTF-8 cannot carry.
-bool TextoCabeEntreAspas(const QByteArray& dados, QString& texto)
+bool TextoCabeEntreAspas(const QByteArray& dados)
 {
     if (dados.size() < 2 || dados.size() % 2 != 0)
         return false;
-    texto = TextoDeBytes(dados);
-    if (texto.back() != QChar(u'\0'))
+    const qsizetype n = dados.size() / 2 - 1; // without the NUL
+    if (UnidadeLe(dados.constData() + 2 * n) != 0)
         return false;
-    texto.chop(1);
-    const qsizetype n = texto.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = texto[i];
-        if (c.unicode() < 0x20)
+        const char16_t c = UnidadeLe(dados.constData() + 2 * i);
+        if (c < 0x20)
             return false;
-        if (c.isHighSurrogate()) {
-            if (i + 1 >= n || !texto[i + 1].isLowSurrogate())
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= n || !QChar::isLowSurrogate(UnidadeLe(dados.constData() + 2 * (i + 1))))
                 return false;
             ++i;
-        } else if (c.isLowSurrogate()) {
+        } else if (QChar::isLowSurrogate(c)) {
             return false;
         }
     }
     return true;
 }
 
-void EscreveHex(QString& saida, const QString& prefixo, const QByteArray& dados)
+template <typename Saida>
+void EscreveHex(Saida& saida, qsizetype larguraPrefixo, const QByteArray& dados)
 {
-    static const char16_t digitos[] = u"0123456789abcdef";
-    saida.append(prefixo);
-    qsizetype coluna = prefixo.size();
+    static const char digitos[] = "0123456789abcdef";
+    qsizetype coluna = larguraPrefixo;
     qsizetype naLinha = 0;
     for (qsizetype i = 0; i < dados.size(); ++i) {
         const bool ultimo = i + 1 == dados.size();
         if (naLinha > 0 && coluna + 3 >= LarguraLinhaHex) {
-            saida.append(QStringLiteral("\\\n  "));
+            saida.append("\\\n  ");
             coluna = 2;
             naLinha = 0;
         }
         const auto b = static_cast<unsigned char>(dados[i]);
-        saida.append(QChar(digitos[b >> 4]));
-        saida.append(QChar(digitos[b & 0x0F]));
-        coluna += 2;
-        if (!ultimo) {
-            saida.append(u',');
-            ++coluna;
-        }
+        const char par[] = {digitos[b >> 4], digitos[b & 0x0F], ','};
+        saida.append(par, ultimo ? 2 : 3);
+        coluna += ultimo ? 2 : 3;
         ++naLinha;
     }
-    saida.append(u'\n');
+    saida.append('\n');
 }
 
-void EscreveValor(QString& saida, const ValorRegistro& valor)
+template <typename Saida>
+void EscreveValor(Saida& saida, const ValorRegistro& valor)
 {
-    const QString nome = NomeEntreAspas(valor.nome);
-    if (valor.tipo == TipoDado::Texto) {
-        QString texto;
-        if (TextoCabeEntreAspas(valor.dados, texto)) {
-            saida.append(nome);
-            saida.append(QStringLiteral("=\""));
-            for (const QChar c : std::as_const(texto)) {
-                if (c == u'\\' || c == u'"')
-                    saida.append(u'\\');
-                saida.append(c);
-            }
-            saida.append(QStringLiteral("\"\n"));
-            return;
-        }
+    const qsizetype larguraNome = EscreveNome(saida, valor.nome);
+    if (valor.tipo == TipoDado::Texto && TextoCabeEntreAspas(valor.dados)) {
+        saida.append("=\"");
+        const char* p = valor.dados.constData();
+        AcrescentaTexto(saida, valor.dados.size() / 2 - 1, [p](qsizetype i) { return char32_t(UnidadeLe(p + 2 * i)); },
+                        true);
+        saida.append("\"\n");
+        return;
     }
     if (valor.tipo == TipoDado::Dword && valor.dados.size() == 4) {
         quint32 numero = 0;
         for (int i = 3; i >= 0; --i)
             numero = (numero << 8) | static_cast<unsigned char>(valor.dados[i]);
-        saida.append(nome);
-        saida.append(QStringLiteral("=dword:"));
-        saida.append(QString::number(numero, 16).rightJustified(8, u'0'));
-        saida.append(u'\n');
+        char digitos[9];
+        std::snprintf(digitos, sizeof digitos, "%08x", numero);
+        saida.append("=dword:");
+        saida.append(digitos, 8);
+        saida.append('\n');
         return;
     }
-    const QString tipo = valor.tipo == TipoDado::Binario
-                             ? QStringLiteral("hex:")
-                             : QStringLiteral("hex(%1):").arg(valor.tipo, 0, 16);
-    EscreveHex(saida, nome + u'=' + tipo, valor.dados);
+    char tipo[16];
+    const int larguraTipo = valor.tipo == TipoDado::Binario ? std::snprintf(tipo, sizeof tipo, "=hex:")
+                                                            : std::snprintf(tipo, sizeof tipo, "=hex(%x):", valor.tipo);
+    saida.append(tipo, larguraTipo);
+    EscreveHex(saida, larguraNome + larguraTipo, valor.dados);
+}
+
+template <typename Saida>
+void EscreveDocumento(Saida& saida, const DocumentoRegistro& documento)
+{
+    saida.append(CabecalhoVersao5);
+    saida.append("\n\n");
+    for (const ChaveRegistro& chave : documento.Chaves()) {
+        saida.append('[');
+        AcrescentaTexto(saida, chave.Nome(), false);
+        saida.append("]\n");
+        for (const ValorRegistro& valor : chave.Valores())
+            EscreveValor(saida, valor);
+        saida.append('\n');
+    }
 }
 
 } // namespace
 
-const ValorRegistro* ChaveRegistro::Localiza(const QString& nome) const
+// ---- IndiceDeNomes -------------------------------------------------------
+
+size_t IndiceDeNomes::Espalha(QStringView nome)
 {
-    const auto it = m_indice.constFind(ChaveDeBusca(nome));
-    return it == m_indice.cend() ? nullptr : &m_valores[*it];
+    // FNV-1a over the folded code units, from the process's hash seed.
+    quint64 h = 0xcbf29ce484222325ULL ^ static_cast<quint64>(qGlobalQHashSeed());
+    for (const QChar c : nome) {
+        h ^= Dobra(c.unicode());
+        h *= 0x100000001b3ULL;
+    }
+    return static_cast<size_t>(h ^ (h >> 32));
 }
 
-void ChaveRegistro::Grava(const QString& nome, quint32 tipo, const QByteArray& dados)
+bool IndiceDeNomes::Iguais(QStringView a, QStringView b)
 {
-    const QString chave = ChaveDeBusca(nome);
-    const auto it = m_indice.constFind(chave);
-    if (it != m_indice.cend()) {
-        ValorRegistro& existente = m_valores[*it];
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && Dobra(a[i].unicode()) != Dobra(b[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+// ---- ChaveRegistro, DocumentoRegistro ------------------------------------
+
+const ValorRegistro* ChaveRegistro::Localiza(QStringView nome) const
+{
+    const qsizetype posicao = m_indice.Localiza(nome, [this](qsizetype i) { return QStringView(m_valores[i].nome); });
+    return posicao < 0 ? nullptr : &m_valores[posicao];
+}
+
+void ChaveRegistro::Grava(QString nome, quint32 tipo, QByteArray dados)
+{
+    const auto nomeEm = [this](qsizetype i) { return QStringView(m_valores[i].nome); };
+    const qsizetype posicao = m_indice.Localiza(nome, nomeEm);
+    if (posicao >= 0) {
+        ValorRegistro& existente = m_valores[posicao];
         existente.tipo = tipo;
-        existente.dados = dados;
+        existente.dados = std::move(dados);
         return;
     }
-    m_indice.insert(chave, m_valores.size());
-    m_valores.append(ValorRegistro{nome, tipo, dados});
+    m_valores.append(ValorRegistro{std::move(nome), tipo, std::move(dados)});
+    m_indice.Insere(m_valores.size() - 1, nomeEm);
 }
 
-const ChaveRegistro* DocumentoRegistro::Localiza(const QString& nomeChave) const
+const ChaveRegistro* DocumentoRegistro::Localiza(QStringView nomeChave) const
 {
-    const auto it = m_indice.constFind(ChaveDeBusca(nomeChave));
-    return it == m_indice.cend() ? nullptr : &m_chaves[*it];
+    const qsizetype posicao = m_indice.Localiza(nomeChave, [this](qsizetype i) { return QStringView(m_chaves[i].Nome()); });
+    return posicao < 0 ? nullptr : &m_chaves[posicao];
 }
 
-ChaveRegistro* DocumentoRegistro::Localiza(const QString& nomeChave)
+ChaveRegistro* DocumentoRegistro::Localiza(QStringView nomeChave)
 {
-    const auto it = m_indice.constFind(ChaveDeBusca(nomeChave));
-    return it == m_indice.cend() ? nullptr : &m_chaves[*it];
+    const qsizetype posicao = m_indice.Localiza(nomeChave, [this](qsizetype i) { return QStringView(m_chaves[i].Nome()); });
+    return posicao < 0 ? nullptr : &m_chaves[posicao];
 }
 
 ChaveRegistro& DocumentoRegistro::Obtem(const QString& nomeChave)
 {
     if (ChaveRegistro* existente = Localiza(nomeChave))
         return *existente;
-    m_indice.insert(ChaveDeBusca(nomeChave), m_chaves.size());
     m_chaves.append(ChaveRegistro(nomeChave));
+    m_indice.Insere(m_chaves.size() - 1, [this](qsizetype i) { return QStringView(m_chaves[i].Nome()); });
     return m_chaves.back();
 }
 
-QByteArray BytesDeTexto(const QString& texto)
+// ---- texts ---------------------------------------------------------------
+
+QByteArray BytesDeTexto(QStringView texto)
 {
-    QByteArray dados;
-    dados.resize((texto.size() + 1) * 2);
+    QByteArray dados((texto.size() + 1) * 2, Qt::Uninitialized);
     char* p = dados.data();
     for (const QChar c : texto) {
         *p++ = static_cast<char>(c.unicode() & 0xFF);
@@ -402,99 +727,40 @@ QString TextoDeBytes(const QByteArray& dados)
     const qsizetype n = dados.size() / 2;
     QString texto(n, Qt::Uninitialized);
     QChar* q = texto.data();
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto baixo = static_cast<unsigned char>(dados[2 * i]);
-        const auto alto = static_cast<unsigned char>(dados[2 * i + 1]);
-        q[i] = QChar(static_cast<char16_t>(baixo | (alto << 8)));
-    }
+    for (qsizetype i = 0; i < n; ++i)
+        q[i] = QChar(UnidadeLe(dados.constData() + 2 * i));
     return texto;
 }
 
-DocumentoRegistro LeDocumentoRegistro(const QByteArray& bruto)
+// ---- the file ------------------------------------------------------------
+
+DocumentoRegistro LeDocumentoRegistro(QByteArray conteudo)
 {
-    QByteArrayView conteudo(bruto);
-    if (conteudo.startsWith("\xEF\xBB\xBF"))
-        conteudo = conteudo.sliced(3);
-
-    QStringDecoder decodificador(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString texto = decodificador(conteudo);
-    if (decodificador.hasError())
-        throw ErroSintaxeRegistro(LinhaUtf8Invalida(conteudo.toByteArray()), QStringLiteral("the line is not UTF-8 text"));
-
     DocumentoRegistro documento;
-    ChaveRegistro* chaveAtual = nullptr;
-    bool cabecalhoVisto = false;
-    bool continua = false;
-    ValorEmLeitura valor;
-    int numLinha = 0;
-
-    const auto concluiValor = [&] {
-        chaveAtual->Grava(valor.nome, valor.tipo, valor.dados);
-        continua = false;
-    };
-
-    for (const QStringView bruta : QStringView(texto).tokenize(u'\n')) {
-        ++numLinha;
-        QStringView linha = bruta;
-        if (linha.endsWith(u'\r'))
-            linha.chop(1);
-        linha = Apara(linha);
-
-        if (continua) {
-            if (linha.isEmpty()) {
-                concluiValor();
-                continue;
-            }
-            continua = LeListaHex(linha, 0, valor.dados, numLinha);
-            if (!continua)
-                concluiValor();
-            continue;
-        }
-        if (linha.isEmpty() || linha.startsWith(u';'))
-            continue;
-        if (!cabecalhoVisto) {
-            if (linha != CabecalhoVersao5 && linha != CabecalhoRegedit4)
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("expected the header \"%1\"").arg(CabecalhoVersao5));
-            cabecalhoVisto = true;
-            continue;
-        }
-        if (linha.startsWith(u'[')) {
-            if (!linha.endsWith(u']') || linha.size() < 3)
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("a key line must be [name]"));
-            const QStringView nome = linha.sliced(1, linha.size() - 2);
-            if (nome.startsWith(u'-'))
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("a key deletion ([-...]) has no place in a settings file"));
-            chaveAtual = &documento.Obtem(nome.toString());
-            continue;
-        }
-        if (linha.startsWith(u'"') || linha.startsWith(u'@')) {
-            if (!chaveAtual)
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("a value before the first key"));
-            continua = LeLinhaValor(linha, numLinha, valor);
-            if (!continua)
-                concluiValor();
-            continue;
-        }
-        throw ErroSintaxeRegistro(numLinha, QStringLiteral("not a key, value or comment line"));
-    }
-    if (continua)
-        concluiValor(); // a continued list that meets the end of the file
+    LeLinhas(std::move(conteudo), [&](const QString& nome) { return &documento.Obtem(nome); });
     return documento;
+}
+
+std::optional<ChaveRegistro> LeChaveRegistro(QByteArray conteudo, const QString& nomeChave)
+{
+    std::optional<ChaveRegistro> chave;
+    LeLinhas(std::move(conteudo), [&](const QString& nome) -> ChaveRegistro* {
+        if (!IndiceDeNomes::Iguais(nome, nomeChave))
+            return nullptr;
+        if (!chave)
+            chave.emplace(nome);
+        return &*chave;
+    });
+    return chave;
 }
 
 QByteArray EscreveDocumentoRegistro(const DocumentoRegistro& documento)
 {
-    QString saida;
-    saida.reserve(8192);
-    saida.append(CabecalhoVersao5);
-    saida.append(QStringLiteral("\n\n"));
-    for (const ChaveRegistro& chave : documento.Chaves()) {
-        saida.append(u'[');
-        saida.append(chave.Nome());
-        saida.append(QStringLiteral("]\n"));
-        for (const ValorRegistro& valor : chave.Valores())
-            EscreveValor(saida, valor);
-        saida.append(u'\n');
-    }
-    return saida.toUtf8();
+    Contador contador;
+    EscreveDocumento(contador, documento);
+    QByteArray saida;
+    saida.reserve(contador.size());
+    EscreveDocumento(saida, documento);
+    Q_ASSERT(saida.size() == contador.size());
+    return saida;
 }

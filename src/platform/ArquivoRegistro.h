@@ -12,15 +12,16 @@
 //   "Segmento"=dword:00000002
 //   "VR_DUPLICATA"=hex:48,e8,01,00,00,00,00,00
 //   <blank line>
-// Reading is lenient where the meaning is unambiguous (CRLF, byte-order
-// mark, comments, continued hex lists, upper case, REGEDIT4, other types
-// and keys); anything else is an error with its line, never a guess.
+// Reading is lenient where the meaning is unambiguous (an export of the
+// Windows registry editor in UTF-16LE, CRLF, byte-order mark, comments,
+// continued hex lists, upper case, REGEDIT4, other types and keys);
+// anything else is an error with its line, never a guess.
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 // Registry data types as numbered by the system.
@@ -38,35 +39,64 @@ struct ValorRegistro {
     QByteArray dados; // exactly the bytes the registry would hold
 };
 
+// Positions of names in a list, found ignoring letter case as the registry
+// does (each UTF-16 code unit folded on its own). It keeps no copy of the
+// names: a large file costs a few bytes per name here.
+class IndiceDeNomes {
+public:
+    // The position whose name (given by `nomeEm`) matches `nome`, or -1.
+    template <typename NomeEm>
+    qsizetype Localiza(QStringView nome, const NomeEm& nomeEm) const;
+    // Records `posicao`, whose name matches no position recorded so far.
+    template <typename NomeEm>
+    void Insere(qsizetype posicao, const NomeEm& nomeEm);
+
+    static size_t Espalha(QStringView nome);
+    static bool Iguais(QStringView a, QStringView b);
+
+private:
+    template <typename NomeEm>
+    void Refaz(qsizetype capacidade, const NomeEm& nomeEm);
+
+    QList<qint32> m_casas; // positions; -1 where free
+    qsizetype m_ocupadas = 0;
+};
+
+Q_DECLARE_TYPEINFO(ValorRegistro, Q_RELOCATABLE_TYPE);
+
 // One key (one section of the file). Value names are found ignoring letter
-// case, as the registry does, and keep the spelling of their creation.
+// case and keep the spelling of their creation.
 class ChaveRegistro {
 public:
     explicit ChaveRegistro(QString nome = {}) : m_nome(std::move(nome)) {}
 
     const QString& Nome() const { return m_nome; }
     const QList<ValorRegistro>& Valores() const { return m_valores; }
-    const ValorRegistro* Localiza(const QString& nome) const;
+    const ValorRegistro* Localiza(QStringView nome) const;
     // Replaces type and data where the value stands, or appends it.
-    void Grava(const QString& nome, quint32 tipo, const QByteArray& dados);
+    void Grava(QString nome, quint32 tipo, QByteArray dados);
+    // Gives back what growing the list set aside.
+    void Compacta() { m_valores.squeeze(); }
 
 private:
     QString m_nome;
     QList<ValorRegistro> m_valores;
-    QHash<QString, qsizetype> m_indice; // case-folded name -> position
+    IndiceDeNomes m_indice;
 };
+
+Q_DECLARE_TYPEINFO(ChaveRegistro, Q_RELOCATABLE_TYPE);
 
 class DocumentoRegistro {
 public:
     const QList<ChaveRegistro>& Chaves() const { return m_chaves; }
-    const ChaveRegistro* Localiza(const QString& nomeChave) const;
-    ChaveRegistro* Localiza(const QString& nomeChave);
+    const ChaveRegistro* Localiza(QStringView nomeChave) const;
+    ChaveRegistro* Localiza(QStringView nomeChave);
     // The key, created (appended) when missing.
     ChaveRegistro& Obtem(const QString& nomeChave);
 
 private:
     QList<ChaveRegistro> m_chaves;
-    QHash<QString, qsizetype> m_indice;
+    IndiceDeNomes m_indice;
 };
 
 // A file that does not follow the syntax: the 1-based line and what is wrong.
@@ -82,15 +112,69 @@ private:
     QString m_motivo;
 };
 
-// Reads the whole file. A file without any content (empty or only blank
-// lines) holds no keys. Throws ErroSintaxeRegistro.
-DocumentoRegistro LeDocumentoRegistro(const QByteArray& conteudo);
+// Reads the whole file: UTF-8 (with or without a byte-order mark), or
+// UTF-16LE with its byte-order mark as the Windows registry editor exports.
+// A file without any content (empty or only blank lines) holds no keys.
+// Throws ErroSintaxeRegistro. Pass the bytes with std::move where they are
+// not needed afterwards: an export is converted once and its bytes dropped.
+DocumentoRegistro LeDocumentoRegistro(QByteArray conteudo);
+
+// The same reading, every line checked, keeping only the key `nomeChave`
+// (with every section of it, letter case ignored); nullopt when the file
+// has no such key.
+std::optional<ChaveRegistro> LeChaveRegistro(QByteArray conteudo, const QString& nomeChave);
 
 // The fixed written form: UTF-8 without byte-order mark, LF line ends.
 QByteArray EscreveDocumentoRegistro(const DocumentoRegistro& documento);
 
 // The REG_SZ bytes of a text: UTF-16LE with the terminating NUL.
-QByteArray BytesDeTexto(const QString& texto);
+QByteArray BytesDeTexto(QStringView texto);
 // The code units of REG_SZ bytes, without any NUL removed (an odd last byte
 // is dropped).
 QString TextoDeBytes(const QByteArray& dados);
+
+// ---- IndiceDeNomes -------------------------------------------------------
+
+template <typename NomeEm>
+qsizetype IndiceDeNomes::Localiza(QStringView nome, const NomeEm& nomeEm) const
+{
+    if (m_casas.isEmpty())
+        return -1;
+    const size_t mascara = static_cast<size_t>(m_casas.size()) - 1;
+    for (size_t i = Espalha(nome) & mascara;; i = (i + 1) & mascara) {
+        const qint32 posicao = m_casas[static_cast<qsizetype>(i)];
+        if (posicao < 0)
+            return -1;
+        if (Iguais(nomeEm(posicao), nome))
+            return posicao;
+    }
+}
+
+template <typename NomeEm>
+void IndiceDeNomes::Insere(qsizetype posicao, const NomeEm& nomeEm)
+{
+    // At most half full, so that a search soon meets a free place.
+    if ((m_ocupadas + 1) * 2 > m_casas.size())
+        Refaz(qMax<qsizetype>(8, m_casas.size() * 2), nomeEm);
+    const size_t mascara = static_cast<size_t>(m_casas.size()) - 1;
+    size_t i = Espalha(nomeEm(posicao)) & mascara;
+    while (m_casas[static_cast<qsizetype>(i)] >= 0)
+        i = (i + 1) & mascara;
+    m_casas[static_cast<qsizetype>(i)] = static_cast<qint32>(posicao);
+    ++m_ocupadas;
+}
+
+template <typename NomeEm>
+void IndiceDeNomes::Refaz(qsizetype capacidade, const NomeEm& nomeEm)
+{
+    const QList<qint32> antigas = std::exchange(m_casas, QList<qint32>(capacidade, -1));
+    const size_t mascara = static_cast<size_t>(capacidade) - 1;
+    for (const qint32 posicao : antigas) {
+        if (posicao < 0)
+            continue;
+        size_t i = Espalha(nomeEm(posicao)) & mascara;
+        while (m_casas[static_cast<qsizetype>(i)] >= 0)
+            i = (i + 1) & mascara;
+        m_casas[static_cast<qsizetype>(i)] = posicao;
+    }
+}

@@ -11,11 +11,13 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
@@ -27,7 +29,11 @@ namespace {
 const QString RaizUsuario = QStringLiteral("HKEY_CURRENT_USER");
 
 // A program that hangs while holding the lock must not hang this one.
-constexpr int EsperaMaximaTravaMs = 10000;
+std::atomic<int> g_esperaMaximaTravaMs{EsperaMaximaTravaRegistroMs};
+
+// Links followed, at most, to find where the file is (the system's own
+// limit on a path).
+constexpr int MaximoSaltosDeLink = 40;
 
 // Files found invalid in this process, with the error they gave.
 QMutex g_mutexQuarentena;
@@ -80,14 +86,29 @@ QString PastaDe(const QString& caminho)
     return caminho.left(barra);
 }
 
-// Where the file really is: a store kept behind a symbolic link is replaced
-// at the link's target, not by a file in place of the link.
+// Where the file really is: a store kept behind a symbolic link is read
+// and replaced at the link's target, not by a file in place of the link,
+// also when the target does not exist yet (it is then created there).
 QString Destino(const QString& caminho)
 {
-    char real[PATH_MAX];
-    if (::realpath(Nativo(caminho).constData(), real))
-        return QFile::decodeName(real);
-    return caminho;
+    QByteArray atual = Nativo(caminho);
+    for (int saltos = 0; saltos <= MaximoSaltosDeLink; ++saltos) {
+        char real[PATH_MAX];
+        if (::realpath(atual.constData(), real))
+            return QFile::decodeName(real);
+        char alvo[PATH_MAX];
+        const ssize_t tamanho = ::readlink(atual.constData(), alvo, sizeof alvo);
+        if (tamanho < 0 || tamanho == static_cast<ssize_t>(sizeof alvo))
+            break; // not a link: a file still to be made, or a path that fails later with its reason
+        QByteArray proximo(alvo, tamanho);
+        if (!proximo.startsWith('/')) {
+            const qsizetype barra = atual.lastIndexOf('/');
+            if (barra >= 0)
+                proximo.prepend(atual.left(barra + 1));
+        }
+        atual = proximo;
+    }
+    return QFile::decodeName(atual);
 }
 
 // mkdir -p; the folders it creates get 0700 (the file holds passwords).
@@ -111,8 +132,48 @@ int CriaPastas(const QString& pasta)
     return 0;
 }
 
-// The file's content; nullopt when there is no file. A file that exists but
-// cannot be read, or that does not parse, puts the path in quarantine.
+[[noreturn]] void TamanhoExcessivo(const QString& caminho, const QString& destino, qint64 tamanho)
+{
+    PoeEmQuarentena(caminho, QStringLiteral("The settings file '%1' is damaged: it holds %2 bytes, more than the "
+                                            "%3 MiB a settings file may have; it is left untouched.")
+                                 .arg(destino)
+                                 .arg(tamanho)
+                                 .arg(TamanhoMaximoArquivoRegistro / (1024 * 1024)));
+}
+
+// Reads the file into `conteudo`, sized beforehand to the file's size; a
+// file that grew since then grows it, up to just past the limit. Returns 0
+// or the errno.
+int LeAteOFim(int fd, QByteArray& conteudo)
+{
+    qsizetype lidos = 0;
+    while (lidos < conteudo.size()) {
+        const ssize_t n = ::read(fd, conteudo.data() + lidos, static_cast<size_t>(conteudo.size() - lidos));
+        if (n > 0) {
+            lidos += n;
+        } else if (n == 0) {
+            conteudo.truncate(lidos); // it shrank
+            return 0;
+        } else if (errno != EINTR) {
+            return errno;
+        }
+    }
+    char bloco[16384];
+    while (conteudo.size() <= TamanhoMaximoArquivoRegistro) {
+        const ssize_t n = ::read(fd, bloco, sizeof bloco);
+        if (n > 0)
+            conteudo.append(bloco, n);
+        else if (n == 0)
+            return 0;
+        else if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+// The file's content, read once into one buffer of its size; nullopt when
+// there is no file. A file that exists but cannot be read, or that is too
+// large, puts the path in quarantine.
 std::optional<QByteArray> LeConteudo(const QString& caminho, const QString& destino)
 {
     const int fd = ::open(Nativo(destino).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -129,43 +190,73 @@ std::optional<QByteArray> LeConteudo(const QString& caminho, const QString& dest
         erro = errno;
     } else if (!S_ISREG(info.st_mode)) {
         erro = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    } else if (info.st_size > TamanhoMaximoArquivoRegistro) {
+        ::close(fd);
+        TamanhoExcessivo(caminho, destino, info.st_size);
     } else {
-        conteudo.reserve(static_cast<qsizetype>(info.st_size) + 1);
-        char bloco[16384];
-        for (;;) {
-            const ssize_t lidos = ::read(fd, bloco, sizeof bloco);
-            if (lidos > 0) {
-                conteudo.append(bloco, lidos);
-            } else if (lidos == 0) {
-                break;
-            } else if (errno != EINTR) {
-                erro = errno;
-                break;
-            }
-        }
+        conteudo.resize(static_cast<qsizetype>(info.st_size));
+        erro = LeAteOFim(fd, conteudo);
     }
     ::close(fd);
     if (erro != 0)
         PoeEmQuarentena(caminho, QStringLiteral("The settings file '%1' cannot be read: %2; it is left untouched.")
                                      .arg(destino, Razao(erro)));
+    if (conteudo.size() > TamanhoMaximoArquivoRegistro)
+        TamanhoExcessivo(caminho, destino, conteudo.size());
     return conteudo;
 }
 
-DocumentoRegistro LeDocumento(const QString& caminho, const QString& destino, bool* existe = nullptr)
+[[noreturn]] void Danificado(const QString& caminho, const QString& destino, const ErroSintaxeRegistro& erro)
 {
-    const std::optional<QByteArray> conteudo = LeConteudo(caminho, destino);
-    if (existe)
-        *existe = conteudo.has_value();
+    PoeEmQuarentena(caminho, QStringLiteral("The settings file '%1' is damaged at line %2: %3; it is left untouched.")
+                                 .arg(destino)
+                                 .arg(erro.Linha())
+                                 .arg(erro.Motivo()));
+}
+
+// The whole file; an empty document when there is none.
+DocumentoRegistro LeDocumento(const QString& caminho, const QString& destino)
+{
+    std::optional<QByteArray> conteudo = LeConteudo(caminho, destino);
     if (!conteudo)
         return {};
     try {
-        return LeDocumentoRegistro(*conteudo);
+        return LeDocumentoRegistro(std::move(*conteudo));
     } catch (const ErroSintaxeRegistro& erro) {
-        PoeEmQuarentena(caminho, QStringLiteral("The settings file '%1' is damaged at line %2: %3; it is left untouched.")
-                                     .arg(destino)
-                                     .arg(erro.Linha())
-                                     .arg(erro.Motivo()));
+        Danificado(caminho, destino, erro);
     }
+}
+
+// One key of the file (the whole file checked); nullopt when there is no
+// file or no such key.
+std::optional<ChaveRegistro> LeChave(const QString& caminho, const QString& destino, const QString& nomeChave)
+{
+    std::optional<QByteArray> conteudo = LeConteudo(caminho, destino);
+    if (!conteudo)
+        return std::nullopt;
+    try {
+        return LeChaveRegistro(std::move(*conteudo), nomeChave);
+    } catch (const ErroSintaxeRegistro& erro) {
+        Danificado(caminho, destino, erro);
+    }
+}
+
+QString NomeDoArquivo(const QString& caminho)
+{
+    return caminho.mid(caminho.lastIndexOf(u'/') + 1);
+}
+
+// A save writes the new file beside the store as ".<name>.XXXXXX" (six
+// letters or digits chosen by mkostemp) and renames it over the store.
+QString PrefixoTemporario(const QString& destino)
+{
+    return u'.' + NomeDoArquivo(destino) + u'.';
+}
+constexpr qsizetype SufixoTemporario = 6;
+
+QString Segundos(int milissegundos)
+{
+    return QString::number(milissegundos / 1000.0);
 }
 
 // Exclusive lock on a lock file beside the store. The store itself cannot
@@ -179,7 +270,8 @@ public:
         m_fd = ::open(Nativo(caminhoTrava).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_fd < 0)
             FalhaGravacao(destino, Razao(errno));
-        QDeadlineTimer prazo(EsperaMaximaTravaMs);
+        const int espera = g_esperaMaximaTravaMs.load();
+        QDeadlineTimer prazo(espera);
         for (;;) {
             if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
                 return;
@@ -192,7 +284,9 @@ public:
             }
             if (prazo.hasExpired()) {
                 ::close(m_fd);
-                FalhaGravacao(destino, QStringLiteral("another program keeps it locked"));
+                FalhaGravacao(destino, QStringLiteral("another program still holds its lock file '%1' after %2 "
+                                                      "seconds of waiting")
+                                           .arg(caminhoTrava, Segundos(espera)));
             }
             QThread::msleep(5);
         }
@@ -211,8 +305,7 @@ private:
 void SubstituiAtomicamente(const QString& destino, const QByteArray& bytes)
 {
     const QString pasta = PastaDe(destino);
-    const qsizetype barra = destino.lastIndexOf(u'/');
-    QByteArray modelo = Nativo(pasta + u'/' + u'.' + destino.mid(barra + 1) + QStringLiteral(".XXXXXX"));
+    QByteArray modelo = Nativo(pasta + u'/' + PrefixoTemporario(destino) + QString(SufixoTemporario, u'X'));
     const int fd = ::mkostemp(modelo.data(), O_CLOEXEC); // mode 0600
     if (fd < 0)
         FalhaGravacao(destino, Razao(errno));
@@ -253,6 +346,50 @@ void SubstituiAtomicamente(const QString& destino, const QByteArray& bytes)
         ::fsync(fdPasta);
         ::close(fdPasta);
     }
+}
+
+// What a save that crashed before its rename left beside the store: a
+// temporary file named as SubstituiAtomicamente names them, a regular file
+// of this user that holds (the start of) the written form, i.e. a full copy
+// of the store with its scrambled password. Called under the lock, when no
+// save of any program can be in progress; anything else is left alone.
+bool SobraDeGravacao(int fdPasta, const char* nome, const QByteArray& prefixo)
+{
+    const qsizetype tamanho = static_cast<qsizetype>(std::strlen(nome));
+    if (tamanho != prefixo.size() + SufixoTemporario || std::strncmp(nome, prefixo.constData(), prefixo.size()) != 0)
+        return false;
+    for (qsizetype i = prefixo.size(); i < tamanho; ++i) {
+        const char c = nome[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    const int fd = ::openat(fdPasta, nome, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    const QByteArray inicio = EscreveDocumentoRegistro(DocumentoRegistro());
+    QByteArray lido(inicio.size(), Qt::Uninitialized);
+    bool sobra = false;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
+        const ssize_t n = ::read(fd, lido.data(), static_cast<size_t>(lido.size()));
+        sobra = n >= 0 && inicio.startsWith(QByteArrayView(lido.constData(), n));
+    }
+    ::close(fd);
+    return sobra;
+}
+
+void RemoveSobrasDeGravacoes(const QString& destino)
+{
+    const QByteArray prefixo = Nativo(PrefixoTemporario(destino));
+    DIR* pasta = ::opendir(Nativo(PastaDe(destino)).constData());
+    if (!pasta)
+        return; // the save itself says what is wrong with the folder
+    const int fdPasta = ::dirfd(pasta);
+    while (const dirent* entrada = ::readdir(pasta)) {
+        if (SobraDeGravacao(fdPasta, entrada->d_name, prefixo))
+            ::unlinkat(fdPasta, entrada->d_name, 0);
+    }
+    ::closedir(pasta);
 }
 
 // The file's own key name for a path under HKEY_CURRENT_USER; empty when
@@ -349,6 +486,11 @@ void TRegistry::EsquecerArquivosInvalidos()
     g_quarentena.clear();
 }
 
+int TRegistry::DefineEsperaMaximaTrava(int milissegundos)
+{
+    return g_esperaMaximaTravaMs.exchange(milissegundos);
+}
+
 bool TRegistry::OpenKey(const QString& chave, bool criar)
 {
     m_ultimoErro.clear();
@@ -362,10 +504,9 @@ bool TRegistry::OpenKey(const QString& chave, bool criar)
     }
 
     const QString destino = Destino(m_caminho);
-    m_documento = LeDocumento(m_caminho, destino);
-    if (m_documento.Localiza(nome)) {
+    m_chave = LeChave(m_caminho, destino, nome);
+    if (m_chave) {
         m_chaveAberta = nome;
-        m_chave = m_documento.Localiza(nome);
         return true;
     }
     if (!criar) {
@@ -383,7 +524,7 @@ bool TRegistry::OpenKey(const QString& chave, bool criar)
         m_ultimoErro = Razao(erro);
         return false;
     }
-    m_chave = &m_documento.Obtem(nome);
+    m_chave.emplace(nome);
     m_pendentes.append(Escrita{nome, true, {}, 0, {}});
     m_chaveAberta = nome;
     return true;
@@ -392,7 +533,7 @@ bool TRegistry::OpenKey(const QString& chave, bool criar)
 void TRegistry::CloseKey()
 {
     m_chaveAberta.clear();
-    m_chave = nullptr;
+    m_chave.reset();
     Descarrega();
 }
 
@@ -419,14 +560,20 @@ void TRegistry::Descarrega()
     TravaExclusiva trava(destino);
     // Under the lock, what is in the file now is what the others saved:
     // this accessor's writes go on top of it, nothing else is touched.
-    DocumentoRegistro atual = LeDocumento(m_caminho, destino);
-    for (const Escrita& escrita : pendentes) {
-        ChaveRegistro& chave = atual.Obtem(escrita.chave);
-        if (!escrita.soCriaChave)
-            chave.Grava(escrita.nome, escrita.tipo, escrita.dados);
+    QByteArray novo;
+    {
+        DocumentoRegistro atual = LeDocumento(m_caminho, destino);
+        for (const Escrita& escrita : pendentes) {
+            ChaveRegistro& chave = atual.Obtem(escrita.chave);
+            if (!escrita.soCriaChave)
+                chave.Grava(escrita.nome, escrita.tipo, escrita.dados);
+        }
+        novo = EscreveDocumentoRegistro(atual);
     }
-    SubstituiAtomicamente(destino, EscreveDocumentoRegistro(atual));
-    m_documento = std::move(atual);
+    SubstituiAtomicamente(destino, novo);
+    // Only once this save is in place: until then a stale copy may be the
+    // last good one of a file found damaged.
+    RemoveSobrasDeGravacoes(destino);
 }
 
 const ValorRegistro* TRegistry::Localiza(const QString& nome) const

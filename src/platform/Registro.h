@@ -10,10 +10,14 @@
 // an exclusive lock, replayed onto the file as it is at that moment, so two
 // programs saving at the same time lose nothing of each other's values.
 //
-// A file that exists but cannot be read or parsed is never taken for a
-// missing key: the error names the file and the line, and for the rest of
-// the process nothing opens or overwrites that file (it would lose every
-// value the user still has in it).
+// A file that exists but cannot be read or parsed, or that is larger than
+// TamanhoMaximoArquivoRegistro, is never taken for a missing key: the error
+// names the file (and the line), and for the rest of the process nothing
+// opens or overwrites that file (it would lose every value the user still
+// has in it).
+//
+// Memory stays in proportion to the file: an open key holds only that key,
+// and a save reads the file once, parses it once and writes it once.
 
 #include "ArquivoRegistro.h"
 
@@ -21,6 +25,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 enum class TipoRegistro : quint32 {
     Nenhum = 0,
@@ -33,6 +38,13 @@ enum class TipoRegistro : quint32 {
 // ${XDG_CONFIG_HOME:-$HOME/.config}/Kestramor/Pravix.reg, from the
 // environment of the moment.
 QString CaminhoArquivoRegistro();
+
+// A settings file is a few KiB; one this large is not a settings file the
+// program can load and save within a sane amount of memory.
+inline constexpr qint64 TamanhoMaximoArquivoRegistro = 64 * 1024 * 1024;
+
+// How long a save waits for another program to release the file's lock.
+inline constexpr int EsperaMaximaTravaRegistroMs = 10000;
 
 class TRegistry {
 public:
@@ -47,11 +59,14 @@ public:
     // key already open first. False when the key does not exist (criar =
     // false) or cannot be created because its folder cannot be made or
     // written (criar = true). Throws ERegistryException when the file exists
-    // but cannot be read or parsed, and from then on for that file.
+    // but cannot be read or parsed, or is too large, and from then on for
+    // that file.
     bool OpenKey(const QString& chave, bool criar);
     // Writes the pending changes to the file. Throws ERegistryException with
-    // the file and the system's reason when that fails; the key is closed
-    // and the pending changes dropped in either outcome.
+    // the file and the system's reason when that fails (with the lock file
+    // and the time waited when another program keeps the lock); the key is
+    // closed and the pending changes dropped in either outcome. Under the
+    // lock it also removes what saves that crashed left beside the file.
     void CloseKey();
     // CloseKey for the end of the accessor's use; the destructor then does
     // nothing more, whatever this did.
@@ -88,6 +103,9 @@ public:
     // For tests only: forgets the files found invalid so far in this
     // process, so that one test's damaged file does not block the next.
     static void EsquecerArquivosInvalidos();
+    // For tests only: how long a save waits for the lock, in milliseconds
+    // (EsperaMaximaTravaRegistroMs unless changed); returns the former wait.
+    static int DefineEsperaMaximaTrava(int milissegundos);
 
 private:
     struct Escrita {
@@ -105,9 +123,8 @@ private:
     void Descarrega();
 
     QString m_caminho;
-    DocumentoRegistro m_documento;
     QString m_chaveAberta; // full key name; empty when no key is open
-    ChaveRegistro* m_chave = nullptr; // that key inside m_documento
+    std::optional<ChaveRegistro> m_chave; // that key, as read plus this accessor's writes
     QList<Escrita> m_pendentes;
     QString m_ultimoErro;
     bool m_liberado = false;

@@ -308,3 +308,207 @@ TEST(ArquivoRegistro, NomesIgnoramCaixaMasGuardamAGrafiaDaCriacao)
     EXPECT_EQ(&doc.Obtem(QStringLiteral("HKEY_CURRENT_USER\\SOFTWARE\\Kestramor\\Pravix")), &chave);
     EXPECT_EQ(doc.Chaves().size(), 1);
 }
+
+namespace {
+
+// A file as the Windows registry editor exports it: UTF-16LE after a
+// byte-order mark, CRLF line ends.
+QByteArray ComoRegedit(const QByteArray& utf8)
+{
+    const QString texto = QString::fromUtf8(utf8).replace(u'\n', QStringLiteral("\r\n"));
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar c : texto) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+void EsperaMesmoDocumento(const DocumentoRegistro& obtido, const DocumentoRegistro& esperado)
+{
+    ASSERT_EQ(obtido.Chaves().size(), esperado.Chaves().size());
+    for (qsizetype k = 0; k < esperado.Chaves().size(); ++k) {
+        const ChaveRegistro& a = obtido.Chaves()[k];
+        const ChaveRegistro& b = esperado.Chaves()[k];
+        EXPECT_EQ(a.Nome(), b.Nome());
+        ASSERT_EQ(a.Valores().size(), b.Valores().size()) << b.Nome().toStdString();
+        for (qsizetype i = 0; i < b.Valores().size(); ++i) {
+            SCOPED_TRACE(b.Valores()[i].nome.toStdString());
+            EXPECT_EQ(a.Valores()[i].nome, b.Valores()[i].nome);
+            EXPECT_EQ(a.Valores()[i].tipo, b.Valores()[i].tipo);
+            EXPECT_EQ(a.Valores()[i].dados.toHex().toStdString(), b.Valores()[i].dados.toHex().toStdString());
+        }
+    }
+}
+
+// What regedit writes for a key of the program: the parent key, texts with
+// escapes and accents, wrapped hex lists of every kind.
+const QByteArray ExportacaoRegedit =
+    "Windows Registry Editor Version 5.00\n"
+    "\n"
+    "[HKEY_CURRENT_USER\\Software\\Kestramor]\n"
+    "\n"
+    "[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n"
+    "\"Servidor\"=\"SERVIDOR\"\n"
+    "\"Caminho\"=\"C:\\\\Pravix \\\"dados\\\"\"\n"
+    "\"USER\"=\"Usu\xC3\xA1rio \xE2\x82\xAC \xF0\x9F\x98\x80\"\n"
+    "\"Segmento\"=dword:00000002\n"
+    "\"MSG_IF\"=hex(1):4f,00,62,00,72,00,69,00,67,00,61,00,64,00,6f,00,21,00,0d,00,0a,\\\n"
+    "  00,56,00,6f,00,6c,00,74,00,65,00,00,00\n"
+    "\"VR_DUPLICATA\"=hex:48,e8,01,00,00,00,00,00\n"
+    "\"Pasta\"=hex(2):25,00,55,00,53,00,45,00,52,00,50,00,52,00,4f,00,46,00,49,00,4c,\\\n"
+    "  00,45,00,25,00,00,00\n"
+    "\"Lista\"=hex(7):75,00,6d,00,00,00,64,00,6f,00,69,00,73,00,00,00,00,00\n"
+    "\"Grande\"=hex(b):01,00,00,00,00,00,00,00\n"
+    "@=\"padr\xC3\xA3o\"\n"
+    "\n";
+
+} // namespace
+
+// An export made by the Windows registry editor reads exactly as the same
+// file in UTF-8 does, and is written back in the usual form.
+TEST(ArquivoRegistro, ExportacaoDoRegeditEmUtf16)
+{
+    const DocumentoRegistro utf8 = LeDocumentoRegistro(ExportacaoRegedit);
+    const QByteArray crlf = QByteArray(ExportacaoRegedit).replace("\n", "\r\n");
+    for (const QByteArray& variante : {ComoRegedit(ExportacaoRegedit), "\xEF\xBB\xBF" + crlf}) {
+        DocumentoRegistro lido;
+        try {
+            lido = LeDocumentoRegistro(variante);
+        } catch (const ErroSintaxeRegistro& erro) {
+            FAIL() << "line " << erro.Linha() << ": " << erro.Motivo().toStdString();
+        }
+        EsperaMesmoDocumento(lido, utf8);
+        EXPECT_EQ(EscreveDocumentoRegistro(lido), EscreveDocumentoRegistro(utf8));
+    }
+
+    const ChaveRegistro* chave = utf8.Localiza(ChavePravix);
+    ASSERT_NE(chave, nullptr);
+    EXPECT_EQ(utf8.Chaves().size(), 2);
+    EXPECT_EQ(TextoDeBytes(chave->Localiza(QStringLiteral("USER"))->dados),
+              QStringLiteral("Usuário € \U0001F600") + QChar(u'\0'));
+    EXPECT_EQ(TextoDeBytes(chave->Localiza(QStringLiteral("Caminho"))->dados),
+              QStringLiteral("C:\\Pravix \"dados\"") + QChar(u'\0'));
+    EXPECT_EQ(TextoDeBytes(chave->Localiza(QStringLiteral("MSG_IF"))->dados),
+              QStringLiteral("Obrigado!\r\nVolte") + QChar(u'\0'));
+    EXPECT_EQ(chave->Localiza(QStringLiteral("Lista"))->tipo, 7u);
+    EXPECT_EQ(chave->Localiza(QStringLiteral("Pasta"))->tipo, TipoDado::TextoExpandido);
+
+    // Written in the usual form: UTF-8, LF, no byte-order mark.
+    const QByteArray escrito = EscreveDocumentoRegistro(LeDocumentoRegistro(ComoRegedit(ExportacaoRegedit)));
+    EXPECT_TRUE(escrito.startsWith("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Kestramor]\n"));
+    EXPECT_FALSE(escrito.contains('\r'));
+    EXPECT_TRUE(escrito.contains("\"USER\"=\"Usu\xC3\xA1rio \xE2\x82\xAC \xF0\x9F\x98\x80\"\n"));
+}
+
+// An export that is still not a settings file is refused at its line,
+// counted as in the UTF-16 text.
+TEST(ArquivoRegistro, ExportacaoDanificadaApontaALinha)
+{
+    struct Caso {
+        const char* descricao;
+        QByteArray arquivo;
+        int linha;
+    };
+    const QByteArray cab = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n";
+    // The "Y" of line 5 replaced by one code unit.
+    const auto comUnidade = [&](char16_t unidade) {
+        QByteArray bytes = ComoRegedit(cab + "\"A\"=\"x\"\n\"B\"=\"Y\"\n");
+        const qsizetype y = bytes.lastIndexOf(QByteArray("Y\0", 2));
+        bytes[y] = static_cast<char>(unidade & 0xFF);
+        bytes[y + 1] = static_cast<char>(unidade >> 8);
+        return bytes;
+    };
+    const Caso casos[] = {
+        {"syntax error on line 5", ComoRegedit(cab + "\"A\"=\"x\"\n\"B\"=dword:zz\n"), 5},
+        {"an odd number of bytes", ComoRegedit(cab + "\"A\"=\"x\"\n") + "\x41", 5},
+        {"an unpaired high surrogate", comUnidade(0xD800), 5},
+        {"an unpaired low surrogate", comUnidade(0xDC00), 5},
+        {"UTF-16 without its byte-order mark", ComoRegedit(cab).mid(2), 1},
+        {"big-endian UTF-16", "\xFE\xFF" + ComoRegedit(cab).mid(2), 1},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        try {
+            LeDocumentoRegistro(caso.arquivo);
+            ADD_FAILURE() << "accepted";
+        } catch (const ErroSintaxeRegistro& erro) {
+            EXPECT_EQ(erro.Linha(), caso.linha) << erro.Motivo().toStdString();
+            EXPECT_FALSE(erro.Motivo().isEmpty());
+        }
+    }
+}
+
+// A U+FEFF inside a file is a character like any other: only the file's
+// first one is a byte-order mark.
+TEST(ArquivoRegistro, MarcaDeOrdemDentroDoArquivoEDado)
+{
+    const QString bom(QChar(0xFEFF));
+    const QByteArray arquivo = "\xEF\xBB\xBFWindows Registry Editor Version 5.00\n\n[\xEF\xBB\xBFK]\n"
+                               "\"\xEF\xBB\xBF" "A\"=\"\xEF\xBB\xBFx\"\n";
+    for (const QByteArray& variante : {arquivo, ComoRegedit(arquivo.mid(3))}) {
+        const DocumentoRegistro doc = LeDocumentoRegistro(variante);
+        ASSERT_EQ(doc.Chaves().size(), 1);
+        EXPECT_EQ(doc.Chaves()[0].Nome(), bom + u'K');
+        ASSERT_EQ(doc.Chaves()[0].Valores().size(), 1);
+        EXPECT_EQ(doc.Chaves()[0].Valores()[0].nome, bom + u'A');
+        EXPECT_EQ(doc.Chaves()[0].Valores()[0].dados, BytesDeTexto(bom + u'x'));
+        EXPECT_EQ(EscreveDocumentoRegistro(doc), arquivo.mid(3) + "\n");
+    }
+}
+
+// Reading one key checks the whole file but keeps only that key, with
+// every section of it.
+TEST(ArquivoRegistro, LeituraDeUmaChave)
+{
+    const QByteArray arquivo = "Windows Registry Editor Version 5.00\n\n"
+                               "[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n\"A\"=\"1\"\n\"B\"=dword:00000001\n\n"
+                               "[HKEY_CURRENT_USER\\Software\\Outro]\n\"A\"=\"outro\"\n\n"
+                               "[hkey_current_user\\software\\kestramor\\pravix]\n\"a\"=\"2\"\n\"C\"=hex:01\n";
+    const std::optional<ChaveRegistro> chave = LeChaveRegistro(arquivo, ChavePravix);
+    ASSERT_TRUE(chave.has_value());
+    EXPECT_EQ(chave->Nome(), ChavePravix);
+    const DocumentoRegistro documento = LeDocumentoRegistro(arquivo);
+    const ChaveRegistro* doDocumento = documento.Localiza(ChavePravix);
+    ASSERT_NE(doDocumento, nullptr);
+    ASSERT_EQ(chave->Valores().size(), 3);
+    for (qsizetype i = 0; i < 3; ++i) {
+        EXPECT_EQ(chave->Valores()[i].nome, doDocumento->Valores()[i].nome);
+        EXPECT_EQ(chave->Valores()[i].dados, doDocumento->Valores()[i].dados);
+    }
+    EXPECT_EQ(chave->Localiza(QStringLiteral("A"))->dados, BytesDeTexto(QStringLiteral("2")));
+
+    EXPECT_FALSE(LeChaveRegistro(arquivo, QStringLiteral("HKEY_CURRENT_USER\\Software\\Nenhuma")).has_value());
+    try {
+        LeChaveRegistro(arquivo + "[HKEY_CURRENT_USER\\Software\\Outro]\n\"X\"=dword:\n", ChavePravix);
+        ADD_FAILURE() << "a damaged line outside the key was accepted";
+    } catch (const ErroSintaxeRegistro& erro) {
+        EXPECT_EQ(erro.Linha(), 14);
+    }
+}
+
+// Many names, found by any letter case, each kept once.
+TEST(ArquivoRegistro, MuitosNomesSemDiferencaDeCaixa)
+{
+    DocumentoRegistro doc;
+    constexpr int Quantos = 3000;
+    for (int i = 0; i < Quantos; ++i) {
+        ChaveRegistro& chave = doc.Obtem(QStringLiteral("Chave%1").arg(i % 7));
+        chave.Grava(QStringLiteral("Ação_%1").arg(i), TipoDado::Dword, Dword(static_cast<quint32>(i)));
+    }
+    ASSERT_EQ(doc.Chaves().size(), 7);
+    for (int i = 0; i < Quantos; ++i) {
+        ChaveRegistro* chave = doc.Localiza(QStringLiteral("CHAVE%1").arg(i % 7));
+        ASSERT_NE(chave, nullptr);
+        const ValorRegistro* valor = chave->Localiza(QStringLiteral("AÇÃO_%1").arg(i));
+        ASSERT_NE(valor, nullptr) << i;
+        EXPECT_EQ(valor->dados, Dword(static_cast<quint32>(i)));
+        chave->Grava(QStringLiteral("ação_%1").arg(i), TipoDado::Dword, Dword(0));
+    }
+    qsizetype total = 0;
+    for (const ChaveRegistro& chave : doc.Chaves()) {
+        total += chave.Valores().size();
+        EXPECT_EQ(chave.Localiza(QStringLiteral("Ação_%1").arg(Quantos)), nullptr);
+    }
+    EXPECT_EQ(total, Quantos);
+}

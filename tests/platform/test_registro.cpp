@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -623,4 +625,275 @@ TEST_F(Registro, SalvarEsperaATravaDeOutroPrograma)
     salvador.join();
     EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
     EXPECT_EQ(Le(), Cabecalho + Secao + "\"DoOutro\"=\"o\"\n\"DoSalvador\"=\"s\"\n\n");
+}
+
+namespace {
+
+QByteArray ComoRegedit(const QByteArray& utf8)
+{
+    const QString texto = QString::fromUtf8(utf8).replace(u'\n', QStringLiteral("\r\n"));
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar c : texto) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+} // namespace
+
+// A store exported by the Windows registry editor loads like our own file;
+// the next save writes it in the usual form with nothing lost.
+TEST_F(Registro, ExportacaoDoRegeditELidaEGravadaNaFormaDeSempre)
+{
+    const QByteArray exportacao = Cabecalho +
+                                  "[HKEY_CURRENT_USER\\Software\\Kestramor]\n"
+                                  "\n" +
+                                  Secao +
+                                  "\"USER\"=\"Usu\xC3\xA1rio\"\n"
+                                  "\"Segmento\"=dword:00000002\n"
+                                  "\"VR_DUPLICATA\"=hex:48,e8,01,00,00,00,00,00\n"
+                                  "\"MSG_IF\"=hex(1):41,00,0d,00,0a,00,42,00,00,00\n"
+                                  "\"Lista\"=hex(7):61,00,00,00,00,00\n"
+                                  "\n";
+    Escreve(ComoRegedit(exportacao));
+    {
+        TRegistry reg(m_arquivo);
+        ASSERT_TRUE(reg.OpenKey(Chave, false));
+        EXPECT_EQ(reg.ReadString(QStringLiteral("USER")), QStringLiteral("Usuário"));
+        EXPECT_EQ(reg.ReadInteger(QStringLiteral("Segmento")), 2);
+        EXPECT_EQ(reg.ReadCurrency(QStringLiteral("VR_DUPLICATA")), 125000);
+        EXPECT_EQ(reg.ReadString(QStringLiteral("MSG_IF")), QStringLiteral("A\r\nB"));
+        reg.WriteString(QStringLiteral("Servidor"), QStringLiteral("SERVIDOR"));
+        reg.Liberar();
+    }
+    const QByteArray esperado = exportacao.chopped(1) + "\"Servidor\"=\"SERVIDOR\"\n\n";
+    EXPECT_EQ(Le().toStdString(), esperado.toStdString());
+
+    // An export that is still damaged is reported at its line and kept.
+    const QByteArray danificada = ComoRegedit(Cabecalho + Secao + "\"A\"=\"x\"\n\"B\"=dword:zz\n");
+    Escreve(danificada);
+    TRegistry reg(m_arquivo);
+    const QString mensagem = MensagemDe([&] { reg.OpenKey(Chave, true); });
+    EXPECT_TRUE(mensagem.contains(QFileInfo(m_arquivo).canonicalFilePath())) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("line 5"))) << mensagem.toStdString();
+    reg.Liberar();
+    EXPECT_EQ(Le(), danificada);
+}
+
+// A store that is a link to a file not made yet: the file is made where the
+// link points (its folder too), and the link stays a link.
+TEST_F(Registro, LinkSimbolicoPendenteCriaOAlvo)
+{
+    struct Caso {
+        const char* descricao;
+        QString alvoDoLink; // as written in the link
+        QString alvo;       // where the file must end up
+        bool pastaCriada;   // the target's folder is made by the save (private)
+    };
+    const QString raiz = m_tmp.path();
+    const Caso casos[] = {
+        {"absolute, folder exists", raiz + QStringLiteral("/dotfiles/Pravix.reg"), raiz + QStringLiteral("/dotfiles/Pravix.reg"),
+         false},
+        {"relative, folder to be made", QStringLiteral("../../novos/Pravix.reg"), raiz + QStringLiteral("/novos/Pravix.reg"),
+         true},
+        {"a link to a link", QStringLiteral("Outro.reg"), raiz + QStringLiteral("/dotfiles/Encadeado.reg"), false},
+    };
+    ASSERT_TRUE(QDir().mkpath(raiz + QStringLiteral("/dotfiles")));
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        TRegistry::EsquecerArquivosInvalidos();
+        ASSERT_TRUE(QDir(m_pasta).removeRecursively() || !QFileInfo::exists(m_pasta));
+        ASSERT_TRUE(QDir().mkpath(m_pasta));
+        ASSERT_EQ(::symlink(QFile::encodeName(caso.alvoDoLink).constData(), QFile::encodeName(m_arquivo).constData()), 0);
+        if (caso.alvoDoLink == QStringLiteral("Outro.reg")) {
+            const QString outro = m_pasta + QStringLiteral("/Outro.reg");
+            ASSERT_EQ(::symlink(QFile::encodeName(caso.alvo).constData(), QFile::encodeName(outro).constData()), 0);
+        }
+        {
+            TRegistry reg(m_arquivo);
+            EXPECT_FALSE(reg.OpenKey(Chave, false));
+            ASSERT_TRUE(reg.OpenKey(Chave, true)) << reg.UltimoErro().toStdString();
+            reg.WriteString(QStringLiteral("CNH"), QStringLiteral("segredo"));
+            reg.Liberar();
+        }
+        EXPECT_TRUE(QFileInfo(m_arquivo).isSymLink());
+        EXPECT_EQ(Modo(caso.alvo), 0600u);
+        if (caso.pastaCriada) {
+            EXPECT_EQ(Modo(QFileInfo(caso.alvo).path()), 0700u);
+        }
+        EXPECT_EQ(Le(), Cabecalho + Secao + "\"CNH\"=\"segredo\"\n\n");
+
+        // From then on the link leads to an existing file, read and saved there.
+        {
+            TRegistry reg(m_arquivo);
+            ASSERT_TRUE(reg.OpenKey(Chave, false));
+            EXPECT_EQ(reg.ReadString(QStringLiteral("CNH")), QStringLiteral("segredo"));
+            reg.WriteInteger(QStringLiteral("Segmento"), 2);
+            reg.Liberar();
+        }
+        EXPECT_TRUE(QFileInfo(m_arquivo).isSymLink());
+        EXPECT_TRUE(Le().endsWith("\"Segmento\"=dword:00000002\n\n"));
+        ASSERT_TRUE(QFile::remove(caso.alvo));
+    }
+}
+
+TEST_F(Registro, LinkSimbolicoEmCicloNaoESubstituido)
+{
+    ASSERT_TRUE(QDir().mkpath(m_pasta));
+    ASSERT_EQ(::symlink("Pravix.reg", QFile::encodeName(m_arquivo).constData()), 0);
+    TRegistry reg(m_arquivo);
+    const QString mensagem = MensagemDe([&] { reg.OpenKey(Chave, true); });
+    EXPECT_TRUE(mensagem.contains(QString::fromLocal8Bit(std::strerror(ELOOP)))) << mensagem.toStdString();
+    EXPECT_TRUE(QFileInfo(m_arquivo).isSymLink());
+}
+
+// A save removes the temporary copies that crashed saves left beside the
+// store, and nothing else.
+TEST_F(Registro, GravacaoRemoveSobrasDeGravacoesInterrompidas)
+{
+    Escreve(Cabecalho + Secao);
+    const QByteArray copia = Cabecalho + Secao + "\"CNH\"=\"embaralhada\"\n\n";
+    struct Vizinho {
+        const char* nome;
+        QByteArray conteudo;
+        bool removido;
+    };
+    const Vizinho vizinhos[] = {
+        {".Pravix.reg.a1B2c3", copia, true},
+        {".Pravix.reg.Zz9999", QByteArray(), true},            // crashed before writing
+        {".Pravix.reg.q0w9e8", copia.left(20), true},          // crashed while writing
+        {".Pravix.reg.r5t6y7", "outro programa", false},       // not our form
+        {".Pravix.reg.swp", copia, false},                     // an editor's
+        {".Pravix.reg.abc12", copia, false},                   // five letters
+        {".Pravix.reg.abc1234", copia, false},                 // seven
+        {".Pravix.reg.ab-123", copia, false},                  // not mkstemp's letters
+        {"Pravix.reg.a1B2c3", copia, false},                   // no leading dot
+        {".Outro.reg.a1B2c3", copia, false},                   // another store
+        {"Pravix.reg.bak", copia, false},
+    };
+    for (const Vizinho& v : vizinhos) {
+        QFile f(m_pasta + u'/' + QString::fromUtf8(v.nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(v.conteudo);
+    }
+    // A link with such a name, and a folder: not files of a save.
+    const QString alheio = m_tmp.path() + QStringLiteral("/alheio");
+    {
+        QFile f(alheio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(copia);
+    }
+    ASSERT_TRUE(QFile::link(alheio, m_pasta + QStringLiteral("/.Pravix.reg.L1nk00")));
+    ASSERT_TRUE(QDir().mkpath(m_pasta + QStringLiteral("/.Pravix.reg.D1r000")));
+    // A file of another user.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        const QString deOutro = m_pasta + QStringLiteral("/.Pravix.reg.u5er00");
+        QFile f(deOutro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(copia);
+        f.close();
+        ASSERT_EQ(::chown(QFile::encodeName(deOutro).constData(), 65534, 65534), 0);
+    }
+    const QStringList antes = Entradas();
+
+    // Reading takes no lock and removes nothing.
+    {
+        TRegistry reg(m_arquivo);
+        ASSERT_TRUE(reg.OpenKey(Chave, false));
+        reg.Liberar();
+    }
+    EXPECT_EQ(Entradas(), antes);
+
+    {
+        TRegistry reg(m_arquivo);
+        ASSERT_TRUE(reg.OpenKey(Chave, false));
+        reg.WriteString(QStringLiteral("A"), QStringLiteral("b"));
+        reg.Liberar();
+    }
+    QStringList esperadas;
+    for (const QString& nome : antes) {
+        const auto removido = std::find_if(std::begin(vizinhos), std::end(vizinhos), [&](const Vizinho& v) {
+            return v.removido && nome == QString::fromUtf8(v.nome);
+        });
+        if (removido == std::end(vizinhos))
+            esperadas << nome;
+    }
+    esperadas << QStringLiteral("Pravix.reg.lock");
+    esperadas.sort();
+    EXPECT_EQ(Entradas(), esperadas);
+    EXPECT_TRUE(QFileInfo(m_pasta + QStringLiteral("/.Pravix.reg.D1r000")).isDir());
+    QFile f(alheio);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), copia);
+
+    // A save that finds the store damaged keeps the copies: one of them may
+    // be the last good one.
+    TRegistry reg(m_arquivo);
+    ASSERT_TRUE(reg.OpenKey(Chave, false));
+    reg.WriteString(QStringLiteral("A"), QStringLiteral("c"));
+    Escreve(Cabecalho + Secao + "\"A\"=\"x\n");
+    QFile sobra(m_pasta + QStringLiteral("/.Pravix.reg.a1B2c3"));
+    ASSERT_TRUE(sobra.open(QIODevice::WriteOnly));
+    sobra.write(copia);
+    sobra.close();
+    EXPECT_TRUE(MensagemDe([&] { reg.Liberar(); }).contains(QStringLiteral("damaged at line 4")));
+    EXPECT_TRUE(sobra.exists());
+}
+
+// A save that gives up on another program's lock says which lock file and
+// how long it waited, and leaves the file as it was.
+TEST_F(Registro, DesistenciaDaTravaNomeiaOArquivoEAEspera)
+{
+    Escreve(Cabecalho + Secao);
+    const QString trava = QFileInfo(m_arquivo).canonicalFilePath() + QStringLiteral(".lock");
+    const int fd = ::open(QFile::encodeName(trava).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const int esperaAntes = TRegistry::DefineEsperaMaximaTrava(250);
+
+    TRegistry reg(m_arquivo);
+    ASSERT_TRUE(reg.OpenKey(Chave, false));
+    reg.WriteString(QStringLiteral("A"), QStringLiteral("x"));
+    const QString mensagem = MensagemDe([&] { reg.CloseKey(); });
+    TRegistry::DefineEsperaMaximaTrava(esperaAntes);
+    ::close(fd);
+
+    EXPECT_EQ(mensagem, QStringLiteral("The settings file '%1' cannot be written: another program still holds its "
+                                       "lock file '%2' after 0.25 seconds of waiting")
+                            .arg(QFileInfo(m_arquivo).canonicalFilePath(), trava));
+    EXPECT_EQ(Le(), Cabecalho + Secao);
+    EXPECT_EQ(EsperaMaximaTravaRegistroMs, 10000);
+}
+
+// A file larger than the limit is reported like a damaged one and never
+// loaded or overwritten; one at the limit is read (here it then fails as
+// what it is, a file of zeros).
+TEST_F(Registro, ArquivoAcimaDoLimiteENomeadoENuncaSobrescrito)
+{
+    ASSERT_TRUE(QDir().mkpath(m_pasta));
+    const QByteArray nativo = QFile::encodeName(m_arquivo);
+    {
+        QFile f(m_arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::truncate(nativo.constData(), TamanhoMaximoArquivoRegistro + 1), 0);
+    const ino_t antes = Inode(m_arquivo);
+
+    TRegistry reg(m_arquivo);
+    const QString mensagem = MensagemDe([&] { reg.OpenKey(Chave, true); });
+    EXPECT_EQ(mensagem, QStringLiteral("The settings file '%1' is damaged: it holds 67108865 bytes, more than the 64 "
+                                       "MiB a settings file may have; it is left untouched.")
+                            .arg(QFileInfo(m_arquivo).canonicalFilePath()));
+    EXPECT_EQ(MensagemDe([&] { reg.WriteString(QStringLiteral("A"), QStringLiteral("x")); }),
+              QStringLiteral("Failed to set data for 'A'"));
+    reg.Liberar();
+    EXPECT_EQ(QFileInfo(m_arquivo).size(), TamanhoMaximoArquivoRegistro + 1);
+    EXPECT_EQ(Inode(m_arquivo), antes);
+
+    TRegistry::EsquecerArquivosInvalidos();
+    ASSERT_EQ(::truncate(nativo.constData(), TamanhoMaximoArquivoRegistro), 0);
+    const QString noLimite = MensagemDe([&] { TRegistry(m_arquivo).OpenKey(Chave, false); });
+    EXPECT_TRUE(noLimite.contains(QStringLiteral("damaged at line 1"))) << noLimite.toStdString();
 }
