@@ -17,8 +17,6 @@ CelularesRoteiro::CelularesRoteiro()
             throw EErroBanco(TextoRecusada());
     };
     cliente.aoExecutar = [this](const QString&) {
-        if (aoConsultar)
-            aoConsultar();
         if (consultaFalha)
             throw EErroBanco(TextoTabelaDesconhecida());
         ResultadoConsulta resultado;

@@ -8,7 +8,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class CelularesRoteiro {
@@ -21,8 +20,6 @@ public:
     bool foraDoAr = false;
     // The statement fails, as on a database without the table.
     bool consultaFalha = false;
-    // Runs as each statement runs, before its answer.
-    std::function<void()> aoConsultar;
 
     // Statements run so far: one per lookup that reached the query.
     qsizetype Consultas() const { return cliente.execucoes.size(); }
