@@ -181,6 +181,8 @@ void TfrmPrincipal::LigaEventos()
     liga(ui->btnGravar, &TfrmPrincipal::btnGravarClick);
     liga(ui->btnBalancaTeste, &TfrmPrincipal::btnBalancaTesteClick);
     liga(ui->btnTestarConecxao, &TfrmPrincipal::btnTestarConecxaoClick);
+    liga(ui->btnCelularTestarAvaliador, &TfrmPrincipal::btnCelularTestarAvaliadorClick);
+    liga(ui->btnCelularSimularAvaliacao, &TfrmPrincipal::btnCelularSimularAvaliacaoClick);
 
     m_arraste->Acompanha(ui->pnlFormCaprion);
     m_arraste->Acompanha(ui->lblFormCaption);

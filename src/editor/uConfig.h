@@ -86,6 +86,8 @@ private:
 
     // Test buttons.
     void btnTestarConecxaoClick(QObject* Sender);
+    void btnCelularTestarAvaliadorClick(QObject* Sender);
+    void btnCelularSimularAvaliacaoClick(QObject* Sender);
 
     // Input filters and pickers.
     void Gerente_ComissaoKeyPress(QObject* Sender, QChar& Key);

@@ -4,13 +4,17 @@
 #include "BibliotecaDB.Connection.h"
 #include "Biblioteca.MobileAvaliador.Formatacao.h"
 #include "ClienteHttp.h"
-#include "ConsultaCelular.h"
 #include "Dialogos.h"
 #include "EscritaJson.h"
 #include "LeituraJson.h"
+#include "uConfig.h"
+#include "uDmMaster.h"
+#include "ui_uConfig.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QWidget>
 
 namespace {
@@ -122,28 +126,73 @@ void TMobileAvaliador::setJsonRetorno(QPlainTextEdit* pJsonRetorno)
     vJsonRetorno = pJsonRetorno;
 }
 
+QString CelularSQL(const QString& pLoja, int pCaixa)
+{
+    QString loja = pLoja;
+    loja.replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral("select cl.UuId, cl.Ip,\r\n"
+                          "       cl.Plataforma, cl.Versao, cl.Operador,\r\n"
+                          "       cl.Loja, cl.Caixa,\r\n"
+                          "       cl.Status\r\n"
+                          "from Celular cl\r\n"
+                          "where (cl.Loja=")
+        + u'\'' + loja + u'\'' + u')' + QStringLiteral("\r\n") + QStringLiteral("  and (cl.Caixa=")
+        + QString::number(pCaixa) + u')' + QStringLiteral("\r\n");
+}
+
 bool TMobileAvaliador::CelularLocalizar(QWidget* pChamadoPeloForm, bool pMostrarMsg)
 {
     vCelularExist = false;
     vCelularIP.clear();
     vBaseURL.clear();
-
+    // The database's messages and the no-device box run the message loop:
+    // the client may be freed meanwhile (its form closed), and is then no
+    // longer touched.
     const QPointer<TMobileAvaliador> vivo(this);
-    const CelularConsultado consulta = ConsultaCelular().Consulta(pChamadoPeloForm);
-    if (!vivo)
-        return false; // freed while the database's messages were open
-    switch (consulta.situacao) {
-    case CelularConsultado::SemConexao:
+
+    if (!DmMaster)
+        throw Exception(QStringLiteral("The data module does not exist"));
+    // The connection is open only inside a lookup: closed in every outcome,
+    // after the query, also while a failed query's EAbort passes.
+    struct FechaConexao {
+        ~FechaConexao()
+        {
+            if (DmMaster && DmMaster->IBServer->Connected())
+                DmMaster->IBServer->Close();
+        }
+    } fechaConexao;
+    if (!DmMaster->DbConectar(pChamadoPeloForm))
         return false;
-    case CelularConsultado::SemDispositivo:
+
+    const auto CelularSQLDaTela = [] {
+        // The store and till on screen, saved or not.
+        if (!frmPrincipal)
+            throw Exception(QStringLiteral("The main window does not exist"));
+        const Ui::TfrmPrincipal& ui = *frmPrincipal->ui;
+        return CelularSQL(ui.cbxLoja->currentText(), ui.Caixa_Num->value());
+    };
+
+    TConsultaBanco* query = nullptr;
+    QueryCriar(DmMaster->IBServer, query);
+    struct LiberaConsulta {
+        TConsultaBanco*& query;
+        ~LiberaConsulta()
+        {
+            query->Close();
+            delete query;
+        }
+    } liberaConsulta{query};
+    SQLExecutar(query, CelularSQLDaTela(), false, false);
+
+    if (query->IsEmpty()) {
         if (pMostrarMsg)
             MsgInformacao(pChamadoPeloForm, SemDispositivo);
         return false;
-    case CelularConsultado::Encontrado:
-        break;
     }
+    if (!vivo)
+        return false;
     vCelularExist = true;
-    vCelularIP = consulta.ip;
+    vCelularIP = query->CampoTexto(QStringLiteral("Ip"));
     vBaseURL = QStringLiteral("http://") + vCelularIP + QStringLiteral(":8080");
     return true;
 }

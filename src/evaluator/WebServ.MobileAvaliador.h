@@ -43,6 +43,12 @@ struct TMobileAvaliador_Resp {
 TMobileAvaliador_Status MobileAvaliadorStatusDaMensagem(const QString& pMensagem, TMobileAvaliador_TipoReq pTipoReq);
 QString MobileAvaliadorTextoDaMensagem(const QString& pMensagem, TMobileAvaliador_TipoReq pTipoReq);
 
+// The query of the device registered for a store (the text of the store
+// list) and a till number: the store quoted with its quotes doubled, the
+// till in decimal, lines ended by CR LF. The lookup runs it with the values
+// on screen.
+QString CelularSQL(const QString& pLoja, int pCaixa);
+
 class TMobileAvaliador : public QObject {
     Q_OBJECT
 
@@ -76,11 +82,14 @@ public:
                  int pQtTentativas);
 
 private:
-    // The device registered for the store and till on screen. Clears the
-    // device fields first, so a failed lookup forgets an earlier address;
-    // True with vCelularExist, vCelularIP and vBaseURL set when a row was
-    // found. `pMostrarMsg` asks for the no-device box; the database shows its
-    // own messages. A failed query's EAbort passes through.
+    // The device registered for the store and till on screen, looked up in
+    // table Celular through the data module's connection. Clears the device
+    // fields first, so a failed lookup forgets an earlier address; True with
+    // vCelularExist, vCelularIP (column Ip of the first row, as stored) and
+    // vBaseURL set when a row was found. `pMostrarMsg` asks for the no-device
+    // box, shown while the lookup runs; the connection shows its own message.
+    // The query is freed and the connection closed in every outcome; a
+    // failed query's EAbort passes through.
     bool CelularLocalizar(QWidget* pChamadoPeloForm, bool pMostrarMsg);
 
     std::unique_ptr<TRESTClient> vClient;

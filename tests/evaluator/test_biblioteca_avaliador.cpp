@@ -1,34 +1,21 @@
 // The main window's evaluator routines, on the real main window: the switch
 // "Ativar" read at every call, one client per press, the fixed test request.
 #include "Biblioteca.MobileAvaliador.h"
+#include "CelularesRoteiro.h"
 #include "ClienteHttp.h"
-#include "ConsultaCelular.h"
 #include "DispositivoHttpTeste.h"
 #include "JanelaTeste.h"
+#include "TRadioGroup.h"
+#include "uDmMaster.h"
 #include "ui_uConfig.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 namespace {
-
-class ConsultaFixa final : public IConsultaCelular {
-public:
-    ConsultaFixa() { DefineConsultaCelular(this); }
-    ~ConsultaFixa() override { DefineConsultaCelular(nullptr); }
-    CelularConsultado Consulta(QWidget* pChamadoPeloForm) override
-    {
-        formularios.push_back(pChamadoPeloForm);
-        if (falha)
-            throw EAbort();
-        return resposta;
-    }
-    CelularConsultado resposta;
-    std::vector<QWidget*> formularios;
-    bool falha = false;
-};
 
 class RotinasAvaliador : public JanelaAberta {
 protected:
@@ -37,19 +24,24 @@ protected:
         for (const char* nome : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
             unsetenv(nome);
         JanelaAberta::SetUp();
-        consulta.resposta = {CelularConsultado::Encontrado, dispositivo.Ip()};
+        janela->ui->rgLocalizacao->setItemIndex(0);
+        janela->ui->edDiretorio->setText(QStringLiteral("/dados"));
+        dados = std::make_unique<TDmMaster>();
+        banco.ip = dispositivo.Ip();
     }
 
     void TearDown() override
     {
         MobileAvaliadorLiberar(janela.get());
+        dados.reset();
         JanelaAberta::TearDown();
     }
 
     void Ativa(bool ligado) { janela->ui->cbMobileAvaliador_Ativar->setChecked(ligado); }
 
-    ConsultaFixa consulta;
+    CelularesRoteiro banco;
     DispositivoHttpTeste dispositivo;
+    std::unique_ptr<TDmMaster> dados;
 };
 
 TEST_F(RotinasAvaliador, DesligadoNadaECriadoNemEnviado)
@@ -64,7 +56,7 @@ TEST_F(RotinasAvaliador, DesligadoNadaECriadoNemEnviado)
                                             QStringLiteral("v"), 1));
     MobileAvaliadorLiberar(janela.get());
 
-    EXPECT_TRUE(consulta.formularios.empty());
+    EXPECT_TRUE(banco.cliente.conexoes.empty());
     EXPECT_TRUE(dispositivo.Recebidas().empty());
     EXPECT_TRUE(dialogos.mostradas.empty());
 }
@@ -79,7 +71,7 @@ TEST_F(RotinasAvaliador, LigadoUmClientePorPressaoCriadoUsadoELiberado)
     const QPointer<TMobileAvaliador> cliente = vMobileAvaliador;
     EXPECT_EQ(cliente->parent(), janela.get());
     EXPECT_EQ(vFormChamador, janela.get());
-    EXPECT_EQ(consulta.formularios, std::vector<QWidget*>{janela.get()});
+    EXPECT_EQ(banco.Consultas(), 1);
     EXPECT_EQ(cliente->getCelularIP(), dispositivo.Ip());
 
     EXPECT_TRUE(MobileAvaliadorTestar(janela.get()));
@@ -139,7 +131,7 @@ TEST_F(RotinasAvaliador, SemClienteOTesteNaoAlcancaODispositivo)
 TEST_F(RotinasAvaliador, FalhaNaCriacaoPassaAdianteSemCliente)
 {
     Ativa(true);
-    consulta.falha = true;
+    banco.consultaFalha = true;
 
     EXPECT_THROW(MobileAvaliadorCriar(janela.get()), EAbort);
 
@@ -150,7 +142,7 @@ TEST_F(RotinasAvaliador, FalhaNaCriacaoPassaAdianteSemCliente)
 TEST_F(RotinasAvaliador, SemDispositivoOClienteExisteComEnderecoVazio)
 {
     Ativa(true);
-    consulta.resposta = {CelularConsultado::SemDispositivo, {}};
+    banco.ip.reset();
 
     MobileAvaliadorCriar(janela.get());
 

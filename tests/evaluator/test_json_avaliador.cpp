@@ -1,7 +1,6 @@
 // The evaluation request's body, the reading of the device's answer, the
 // amount's format and the device query text: pure functions, table tests.
 #include "Biblioteca.MobileAvaliador.Formatacao.h"
-#include "ConsultaCelular.h"
 #include "EscritaJson.h"
 #include "LeituraJson.h"
 #include "WebServ.MobileAvaliador.h"

@@ -1,21 +1,27 @@
 // The evaluator client end to end: a real HTTP device on loopback, the real
-// HTTP client over libcurl (watched on its way), the device lookup, dialogs
-// and surroundings scripted.
+// HTTP client over libcurl (watched on its way), the real device lookup
+// through the data module on the main window's values, with the database
+// client, the dialogs and the surroundings scripted.
+#include "CelularesRoteiro.h"
 #include "ClienteHttp.h"
-#include "ConsultaCelular.h"
 #include "DispositivoHttpTeste.h"
-#include "Duplas.h"
+#include "JanelaTeste.h"
+#include "TRadioGroup.h"
 #include "WebServ.MobileAvaliador.h"
+#include "uDmMaster.h"
+#include "ui_uConfig.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSpinBox>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <deque>
 #include <memory>
 
 namespace {
@@ -27,36 +33,10 @@ const QString SemDispositivo = QStringLiteral(
 const QByteArray CorpoDoTeste = R"({"pedidoVenda":"0110480010","nomeCliente":"Tavilo",)"
                                 R"("nomeVendedor":"Aqui vai o nome do vendedor","valorVenda":"1000","status":"teste"})";
 
-// The lookup as the database would answer it, in turn; the last answer stays.
-class ConsultaCelularRoteiro final : public IConsultaCelular {
-public:
-    ConsultaCelularRoteiro() { DefineConsultaCelular(this); }
-    ~ConsultaCelularRoteiro() override { DefineConsultaCelular(nullptr); }
-
-    CelularConsultado Consulta(QWidget* pChamadoPeloForm) override
-    {
-        formularios.push_back(pChamadoPeloForm);
-        if (aoConsultar)
-            aoConsultar();
-        const CelularConsultado resposta = respostas.front();
-        if (respostas.size() > 1)
-            respostas.pop_front();
-        return resposta;
-    }
-
-    static CelularConsultado Em(const QString& ip) { return {CelularConsultado::Encontrado, ip}; }
-    static CelularConsultado Nenhum() { return {CelularConsultado::SemDispositivo, {}}; }
-    static CelularConsultado SemBanco() { return {CelularConsultado::SemConexao, {}}; }
-
-    std::deque<CelularConsultado> respostas{SemBanco()};
-    std::vector<QWidget*> formularios;
-    std::function<void()> aoConsultar;
-};
-
 // What the surroundings looked like when a request left.
 struct Envio {
     RequisicaoHttp requisicao;
-    size_t consultas;
+    qsizetype consultas;
     std::vector<int> esperas;
     std::vector<Cursor> cursores;
     int mensagensProcessadas;
@@ -65,8 +45,8 @@ struct Envio {
 // The real client, watched: each request and the moment it left.
 class ClienteHttpObservado final : public IClienteHttp {
 public:
-    ClienteHttpObservado(AmbienteRoteiro& ambiente, ConsultaCelularRoteiro& consulta, int tempoLimiteMaximoMs)
-        : m_real(tempoLimiteMaximoMs), m_ambiente(ambiente), m_consulta(consulta)
+    ClienteHttpObservado(AmbienteRoteiro& ambiente, CelularesRoteiro& banco, int tempoLimiteMaximoMs)
+        : m_real(tempoLimiteMaximoMs), m_ambiente(ambiente), m_banco(banco)
     {
         DefineClienteHttp(this);
     }
@@ -74,7 +54,7 @@ public:
 
     RespostaHttp Executa(const RequisicaoHttp& requisicao) override
     {
-        envios.push_back({requisicao, m_consulta.formularios.size(), m_ambiente.esperas, m_ambiente.cursores,
+        envios.push_back({requisicao, m_banco.Consultas(), m_ambiente.esperas, m_ambiente.cursores,
                           m_ambiente.mensagensProcessadas});
         return m_real.Executa(requisicao);
     }
@@ -84,21 +64,36 @@ public:
 private:
     ClienteHttpCurl m_real;
     AmbienteRoteiro& m_ambiente;
-    ConsultaCelularRoteiro& m_consulta;
+    CelularesRoteiro& m_banco;
 };
 
-class Avaliador : public ::testing::Test {
+class Avaliador : public JanelaAberta {
 protected:
     void SetUp() override
     {
         for (const char* nome : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
             unsetenv(nome);
-        consulta.respostas = {ConsultaCelularRoteiro::Em(dispositivo.Ip())};
+        JanelaAberta::SetUp();
+        janela->ui->rgLocalizacao->setItemIndex(0);
+        janela->ui->edDiretorio->setText(QStringLiteral("/dados"));
+        janela->ui->edDbPorta->setText(QStringLiteral("3051"));
+        dados = std::make_unique<TDmMaster>();
+        banco.ip = dispositivo.Ip();
     }
 
+    void TearDown() override
+    {
+        dados.reset();
+        JanelaAberta::TearDown();
+    }
+
+    // A client for the calling form; what its creation left in the
+    // surroundings is forgotten, so that what follows is the request's.
     std::unique_ptr<TMobileAvaliador> Cria()
     {
         auto cliente = std::make_unique<TMobileAvaliador>(&form);
+        ambiente.cursores.clear();
+        ambiente.mensagensProcessadas = 0;
         return cliente;
     }
 
@@ -123,23 +118,42 @@ protected:
         return textos;
     }
 
+    QStringList Caixas() const
+    {
+        QStringList textos;
+        for (const auto& caixa : dialogos.mostradas)
+            if (caixa.tipo == CaixaMostrada::Caixa)
+                textos << caixa.texto;
+        return textos;
+    }
+
+    // The form that asks, apart from the main window whose values are read.
     QWidget form;
-    DialogosRoteiro dialogos;
-    AmbienteRoteiro ambiente;
-    ConsultaCelularRoteiro consulta;
+    CelularesRoteiro banco;
     // The product's time-out stays 30000 ms; the device's slow answers are
     // cut at 1 s here so that a test of them does not wait half a minute.
-    ClienteHttpObservado http{ambiente, consulta, 1000};
+    ClienteHttpObservado http{ambiente, banco, 1000};
     DispositivoHttpTeste dispositivo;
+    std::unique_ptr<TDmMaster> dados;
 };
+
+const QString NaoConectou = QStringLiteral("Não foi possível conectar:\r\n\r\n") + CelularesRoteiro::TextoRecusada();
 
 TEST_F(Avaliador, CriacaoAchaODispositivoEComecaSemResposta)
 {
-    const auto cliente = Cria();
+    janela->ui->cbxLoja->setCurrentIndex(6);
+    janela->ui->Caixa_Num->setValue(12);
+    const auto cliente = std::make_unique<TMobileAvaliador>(&form);
 
     EXPECT_EQ(cliente->parent(), &form);
     EXPECT_EQ(cliente->getCelularIP(), dispositivo.Ip());
-    EXPECT_EQ(consulta.formularios, std::vector<QWidget*>{&form});
+    // One query for the store and till on screen, under the database's wait
+    // cursor; the query freed and the connection closed afterwards.
+    EXPECT_EQ(banco.cliente.execucoes, QStringList{CelularSQL(QStringLiteral("07"), 12)});
+    EXPECT_EQ(ambiente.cursores, (std::vector<Cursor>{Cursor::EsperaBanco, Cursor::Padrao}));
+    EXPECT_TRUE(qApp->findChildren<TConsultaBanco*>().isEmpty());
+    EXPECT_FALSE(DmMaster->IBServer->Connected());
+    EXPECT_EQ(banco.cliente.sessoesAbertas, 0);
     EXPECT_TRUE(dialogos.mostradas.empty());
     EXPECT_EQ(cliente->Resp().Status, ZapStClosed);
     EXPECT_FALSE(cliente->Resp().Erro);
@@ -172,7 +186,7 @@ TEST_F(Avaliador, TesteChegaComoPostJsonExatoEDeuCerto)
     EXPECT_EQ(ambiente.mensagensProcessadas, 1);
     EXPECT_TRUE(ambiente.esperas.empty());
 
-    EXPECT_EQ(consulta.formularios.size(), 1u); // the address was known: no lookup before sending
+    EXPECT_EQ(banco.Consultas(), 1); // the address was known: no lookup before sending
     EXPECT_FALSE(cliente->Resp().Erro);
     EXPECT_EQ(cliente->Resp().Mensagem, QString());
     EXPECT_EQ(cliente->Resp().Status, ZapStOutros);
@@ -257,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Avaliador, PortaFechadaETempoEsgotadoMostramOErroDaBiblioteca)
 {
-    consulta.respostas = {ConsultaCelularRoteiro::Em(DispositivoHttpTeste::IpSemServidor())};
+    banco.ip = DispositivoHttpTeste::IpSemServidor();
     auto cliente = Cria();
     EXPECT_FALSE(Vende(*cliente, QStringLiteral("Cliente teste"), 1));
     EXPECT_EQ(cliente->Resp().Mensagem, QStringLiteral("Mensagem não foi enviada"));
@@ -266,7 +280,7 @@ TEST_F(Avaliador, PortaFechadaETempoEsgotadoMostramOErroDaBiblioteca)
     RespostaRoteiro lenta = RespostaRoteiro::Json(R"({"status":"deu certo"})");
     lenta.atrasoMs = 30000;
     dispositivo.Responde(lenta);
-    consulta.respostas = {ConsultaCelularRoteiro::Em(dispositivo.Ip())};
+    banco.ip = dispositivo.Ip();
     cliente = Cria();
     EXPECT_FALSE(Testa(*cliente));
     EXPECT_EQ(cliente->Resp().Mensagem, QStringLiteral("Não foi possível gerar conectar"));
@@ -320,10 +334,10 @@ TEST_P(RespostaIlegivel, TresRepeticoesComEsperaENovaConsultaDepoisFalso)
     EXPECT_EQ(ambiente.esperas, (std::vector<int>{2000, 2000, 2000}));
     ASSERT_EQ(http.envios.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(http.envios[i].consultas, 1 + i) << i;
+        EXPECT_EQ(http.envios[i].consultas, qsizetype(1 + i)) << i;
         EXPECT_EQ(http.envios[i].esperas.size(), i) << i;
     }
-    EXPECT_EQ(consulta.formularios.size(), 4u);
+    EXPECT_EQ(banco.Consultas(), 4);
     EXPECT_EQ(ambiente.mensagensProcessadas, 4);
     EXPECT_TRUE(cliente->Resp().Erro);
     EXPECT_EQ(cliente->Resp().Mensagem, QStringLiteral("Erro ao ler retorno"));
@@ -344,7 +358,7 @@ TEST_F(Avaliador, SemRepeticoesIlegivelEhFalsoSemEsperar)
 
     EXPECT_EQ(dispositivo.Recebidas().size(), 1u);
     EXPECT_TRUE(ambiente.esperas.empty());
-    EXPECT_EQ(consulta.formularios.size(), 1u);
+    EXPECT_EQ(banco.Consultas(), 1);
     EXPECT_EQ(cliente->Resp().Mensagem, QStringLiteral("Erro ao ler retorno"));
 }
 
@@ -367,9 +381,17 @@ TEST_F(Avaliador, RepeticaoQueLeBemDaVerdadeiroEGuardaAUltimaResposta)
 TEST_F(Avaliador, DispositivoQueSumiuNaRepeticaoMostraACaixaEEsqueceOEndereco)
 {
     dispositivo.Responde(RespostaRoteiro::Json("ilegível"));
-    consulta.respostas = {ConsultaCelularRoteiro::Em(dispositivo.Ip()), ConsultaCelularRoteiro::Nenhum()};
     const auto cliente = Cria();
     ASSERT_EQ(cliente->getCelularIP(), dispositivo.Ip());
+    // Unregistered during the wait before the repeat; the box comes while
+    // the lookup still holds its query and connection.
+    ambiente.aoEsperar = [&](int) { banco.ip.reset(); };
+    bool conectadoNaCaixa = false;
+    qsizetype consultasNaCaixa = 0;
+    dialogos.aoMostrar = [&](const CaixaMostrada&) {
+        conectadoNaCaixa = DmMaster->IBServer->Connected();
+        consultasNaCaixa = qApp->findChildren<TConsultaBanco*>().size();
+    };
 
     EXPECT_FALSE(Testa(*cliente, 3));
 
@@ -378,6 +400,10 @@ TEST_F(Avaliador, DispositivoQueSumiuNaRepeticaoMostraACaixaEEsqueceOEndereco)
     EXPECT_EQ(dialogos.Textos(), QStringList{SemDispositivo});
     EXPECT_EQ(dialogos.mostradas[0].legenda, QStringLiteral("Informação"));
     EXPECT_EQ(dialogos.mostradas[0].dono, &form);
+    EXPECT_TRUE(conectadoNaCaixa);
+    EXPECT_EQ(consultasNaCaixa, 1);
+    EXPECT_FALSE(DmMaster->IBServer->Connected());
+    EXPECT_TRUE(qApp->findChildren<TConsultaBanco*>().isEmpty());
     EXPECT_EQ(cliente->getCelularIP(), QString());
     EXPECT_EQ(cliente->Resp().Mensagem, QStringLiteral("Erro ao ler retorno"));
 
@@ -387,56 +413,67 @@ TEST_F(Avaliador, DispositivoQueSumiuNaRepeticaoMostraACaixaEEsqueceOEndereco)
     EXPECT_EQ(dispositivo.Recebidas().size(), 1u);
 }
 
-TEST_F(Avaliador, BancoForaDoArNaRepeticaoTambemEsqueceOEndereco)
+TEST_F(Avaliador, BancoForaDoArNaRepeticaoMostraSoASuaMensagemEEsqueceOEndereco)
 {
     dispositivo.Responde(RespostaRoteiro::Json(""));
-    consulta.respostas = {ConsultaCelularRoteiro::Em(dispositivo.Ip()), ConsultaCelularRoteiro::SemBanco()};
     const auto cliente = Cria();
+    ambiente.aoEsperar = [&](int) { banco.foraDoAr = true; };
 
     EXPECT_FALSE(Testa(*cliente, 3));
 
     EXPECT_EQ(cliente->getCelularIP(), QString());
-    EXPECT_TRUE(dialogos.mostradas.empty()); // the database shows its own message
+    EXPECT_EQ(dialogos.Textos(), QStringList{NaoConectou});
+    EXPECT_EQ(dialogos.mostradas[0].legenda, QStringLiteral("Erro"));
+    EXPECT_EQ(dialogos.mostradas[0].dono, &form);
+    EXPECT_EQ(dispositivo.Recebidas().size(), 1u);
+    EXPECT_EQ(banco.Consultas(), 1);
+    EXPECT_FALSE(DmMaster->IBServer->Connected());
 }
 
 TEST_F(Avaliador, SemDispositivoNaCriacaoMostraACaixaUmaVezENadaEEnviado)
 {
-    consulta.respostas = {ConsultaCelularRoteiro::Nenhum()};
+    banco.ip.reset();
     const auto cliente = Cria();
 
     EXPECT_EQ(cliente->getCelularIP(), QString());
     EXPECT_EQ(dialogos.Textos(), QStringList{SemDispositivo});
+    EXPECT_FALSE(DmMaster->IBServer->Connected());
 
     EXPECT_FALSE(Testa(*cliente));
 
     EXPECT_EQ(dialogos.Textos(), QStringList{SemDispositivo}); // the lookup before sending is silent
-    EXPECT_EQ(consulta.formularios.size(), 2u);
+    EXPECT_EQ(banco.Consultas(), 2);
     EXPECT_TRUE(dispositivo.Recebidas().empty());
-    EXPECT_TRUE(ambiente.cursores.empty());
+    // No hourglass: only the lookup's database cursor.
+    EXPECT_EQ(ambiente.cursores, (std::vector<Cursor>{Cursor::EsperaBanco, Cursor::Padrao}));
     EXPECT_EQ(cliente->Resp().Erro, false); // nothing was recorded
 }
 
 TEST_F(Avaliador, DispositivoRegistradoDepoisDaCriacaoEAchadoAntesDeEnviar)
 {
-    consulta.respostas = {ConsultaCelularRoteiro::SemBanco(), ConsultaCelularRoteiro::Em(dispositivo.Ip())};
+    banco.foraDoAr = true;
     const auto cliente = Cria();
-    EXPECT_TRUE(dialogos.mostradas.empty());
+    EXPECT_EQ(dialogos.Textos(), QStringList{NaoConectou});
+    EXPECT_EQ(banco.Consultas(), 0);
 
+    banco.foraDoAr = false;
     EXPECT_TRUE(Testa(*cliente));
 
     EXPECT_EQ(cliente->getCelularIP(), dispositivo.Ip());
     EXPECT_EQ(dispositivo.Recebidas().size(), 1u);
+    EXPECT_EQ(dialogos.Textos(), QStringList{NaoConectou});
 }
 
 TEST_F(Avaliador, IpVazioContaComoAchadoEAFalhaDoEnderecoEhMostrada)
 {
-    consulta.respostas = {ConsultaCelularRoteiro::Em(QString())};
+    banco.ip = QString();
     const auto cliente = Cria();
     EXPECT_EQ(cliente->getCelularIP(), QString());
+    EXPECT_TRUE(dialogos.mostradas.empty());
 
     EXPECT_FALSE(Testa(*cliente));
 
-    EXPECT_EQ(consulta.formularios.size(), 1u); // "http://:8080" is an address: no new lookup
+    EXPECT_EQ(banco.Consultas(), 1); // "http://:8080" is an address: no new lookup
     ASSERT_EQ(http.envios.size(), 1u);
     EXPECT_EQ(http.envios[0].requisicao.url, "http://:8080");
     EXPECT_EQ(Mensagens().size(), 1);
@@ -489,23 +526,52 @@ TEST_F(Avaliador, ClienteLiberadoDuranteAsMensagensPendentesNaoEhMaisTocado)
     EXPECT_TRUE(alvo.isNull());
 }
 
-TEST_F(Avaliador, FalhaDaConsultaNaCriacaoNaoDeixaCliente)
+// The same while the no-device box of a repeat is open.
+TEST_F(Avaliador, ClienteLiberadoDuranteACaixaSemDispositivoNaoEhMaisTocado)
 {
-    consulta.aoConsultar = [] { throw EAbort(); };
+    dispositivo.Responde(RespostaRoteiro::Json("[]"));
+    auto* cliente = new TMobileAvaliador(&form);
+    QPointer<TMobileAvaliador> alvo(cliente);
+    ambiente.aoEsperar = [&](int) { banco.ip.reset(); };
+    dialogos.aoMostrar = [&](const CaixaMostrada&) { delete alvo.data(); };
+
+    EXPECT_FALSE(Testa(*cliente));
+
+    EXPECT_TRUE(alvo.isNull());
+    EXPECT_EQ(dialogos.Textos(), QStringList{SemDispositivo});
+    EXPECT_FALSE(DmMaster->IBServer->Connected());
+}
+
+// The query fails for good: shown, the program asked to end, and its
+// abort unwinds the creation with the query freed and the connection closed.
+TEST_F(Avaliador, FalhaDaConsultaNaCriacaoTerminaENaoDeixaCliente)
+{
+    banco.consultaFalha = true;
 
     EXPECT_THROW(Cria(), EAbort);
 
     EXPECT_TRUE(form.findChildren<TMobileAvaliador*>().isEmpty());
+    EXPECT_TRUE(qApp->findChildren<TConsultaBanco*>().isEmpty());
+    EXPECT_FALSE(DmMaster->IBServer->Connected());
+    EXPECT_TRUE(ambiente.terminoPedido);
+    ASSERT_EQ(Mensagens().size(), 1);
+    EXPECT_TRUE(Mensagens()[0].startsWith(QStringLiteral("Não foi possível executar uma query,")));
+    EXPECT_TRUE(Caixas().isEmpty());
 }
 
 TEST_F(Avaliador, FalhaDaConsultaNaRepeticaoPassaAdiante)
 {
     dispositivo.Responde(RespostaRoteiro::Json("x"));
     const auto cliente = Cria();
-    consulta.aoConsultar = [] { throw EAbort(); };
+    banco.consultaFalha = true;
 
     EXPECT_THROW(Testa(*cliente), EAbort);
+
     EXPECT_EQ(dispositivo.Recebidas().size(), 1u);
+    EXPECT_TRUE(ambiente.terminoPedido);
+    EXPECT_EQ(cliente->getCelularIP(), QString());
+    EXPECT_TRUE(qApp->findChildren<TConsultaBanco*>().isEmpty());
+    EXPECT_FALSE(DmMaster->IBServer->Connected());
 }
 
 TEST_F(Avaliador, ClienteVivoAoFimDoFormularioEhLiberadoComEle)

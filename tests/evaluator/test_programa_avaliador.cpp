@@ -1,0 +1,74 @@
+// The real program as a process on a virtual X display, with the evaluator
+// switched on and its settings pointing at a database on the test run's
+// Firebird server where a device is registered for the store and till: on
+// page "Vendas", "Testar avaliador" and then "Simular avaliação" are
+// clicked, each sends its request to the real device, and each success box
+// of the real dialogs is answered with its button.
+#include "DispositivoHttpTeste.h"
+#include "ProgramaXvfb.h"
+#include "Registro.h"
+#include "ServidorFirebird.h"
+
+#include <csignal>
+
+namespace {
+
+using ProgramaAvaliador = ProgramaXvfb;
+
+TEST_F(ProgramaAvaliador, BotoesDoAvaliadorComACaixaDeVerdade)
+{
+    const ServidorFirebird& servidor = ServidorFirebird::DaExecucao();
+    DispositivoHttpTeste dispositivo;
+    const QString pasta = servidor.CriaBanco(
+        ServidorFirebird::SqlTabelaCelular()
+        + QStringLiteral("INSERT INTO Celular (UuId, Ip, Loja, Caixa) VALUES ('a', '%1', '01', 1);").arg(dispositivo.Ip()));
+    GravaConfiguracoes(servidor, pasta, [](TRegistry& registro) {
+        registro.WriteBool(QStringLiteral("MobileAvaliador_Ativar"), true);
+        registro.WriteString(QStringLiteral("LOJA"), QStringLiteral("01"));
+        registro.WriteInteger(QStringLiteral("Caixa_Num"), 1);
+    });
+    const QPoint vendas = PosicaoNaJanela("btnMenuVendas", 0);
+    const QPoint testar = PosicaoNaJanela("btnCelularTestarAvaliador", 4);
+    const QPoint simular = PosicaoNaJanela("btnCelularSimularAvaliacao", 4);
+
+    const QString principal = IniciaEEntra();
+    ASSERT_FALSE(principal.isEmpty()) << Saida();
+    Clica(principal, vendas);
+
+    struct Botao {
+        const char* nome;
+        QPoint ponto;
+        QByteArray corpo;
+    };
+    const Botao botoes[] = {
+        {"Testar avaliador", testar,
+         R"({"pedidoVenda":"0110480010","nomeCliente":"Tavilo","nomeVendedor":"Aqui vai o nome do vendedor",)"
+         R"("valorVenda":"1000","status":"teste"})"},
+        {"Simular avaliação", simular,
+         R"({"pedidoVenda":"0123456789","nomeCliente":"Cliente teste","nomeVendedor":"Vendedor teste",)"
+         R"("valorVenda":"101.99","status":"avaliar"})"},
+    };
+    for (size_t i = 0; i < std::size(botoes); ++i) {
+        SCOPED_TRACE(botoes[i].nome);
+        Clica(principal, botoes[i].ponto);
+        // The outcome box, made by the real dialogs over the disabled window.
+        const QString caixa = EsperaJanela(QStringLiteral("Informação"));
+        ASSERT_FALSE(caixa.isEmpty()) << Saida();
+        const auto recebidas = dispositivo.Recebidas();
+        ASSERT_EQ(recebidas.size(), i + 1);
+        EXPECT_EQ(recebidas[i].metodo, "POST");
+        EXPECT_EQ(recebidas[i].Cabecalho("Content-Type"), "application/json");
+        EXPECT_EQ(recebidas[i].corpo, botoes[i].corpo);
+        Tecla(caixa, QStringLiteral("Return"));
+        ASSERT_TRUE(JanelaSumiu(caixa)) << "the box's button did not close it";
+    }
+
+    ::kill(static_cast<pid_t>(programa.processId()), SIGTERM);
+    ASSERT_TRUE(programa.waitForFinished(20000)) << "the program did not end on the signal";
+    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit) << Saida();
+    EXPECT_EQ(programa.exitCode(), 0) << Saida();
+    EXPECT_EQ(dispositivo.Recebidas().size(), std::size(botoes));
+    EXPECT_FALSE(programa.readAllStandardError().contains("ERROR: AddressSanitizer"));
+}
+
+} // namespace

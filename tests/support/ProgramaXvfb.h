@@ -1,0 +1,65 @@
+#pragma once
+// The real program as a process on a virtual X display of its own (Xvfb),
+// driven with xdotool as a person at the screen would, with its settings in
+// a folder of the test's own.
+
+#include <QPoint>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+class ServidorFirebird;
+class TRegistry;
+
+class ProgramaXvfb : public ::testing::Test {
+protected:
+    // Skips the test when Xvfb, xdotool or the built program is missing;
+    // starts Xvfb on a free display.
+    void SetUp() override;
+    // Kills the program and the display.
+    void TearDown() override;
+
+    // The program's environment: the display, its own settings and state
+    // folders, no proxy between it and the loopback devices.
+    QProcessEnvironment Ambiente() const;
+    // Runs xdotool on the display; its output, trimmed. Empty after 20 s.
+    QString Xdotool(const QStringList& argumentos);
+    // The visible window whose title is exactly `titulo`; empty after 30 s
+    // or when the program ended.
+    QString EsperaJanela(const QString& titulo);
+    // True once the window `id` is no longer on the screen (within 20 s).
+    bool JanelaSumiu(const QString& id);
+    // Focuses the window and presses a key (the default button of a box).
+    void Tecla(const QString& id, const QString& tecla);
+    // Moves the mouse to a point of the window and clicks the left button.
+    void Clica(const QString& id, QPoint ponto);
+
+    // The settings file that the program reads at start.
+    QString CaminhoRegistro() const;
+    // Writes settings into the product key before the program starts: the
+    // test run's Firebird server on screen, then whatever `mais` adds.
+    void GravaConfiguracoes(const ServidorFirebird& servidor, const QString& pasta,
+                            const std::function<void(TRegistry&)>& mais = {});
+    // Starts the program, types the access password in its dialog and gives
+    // the id of the main window (empty when it did not come up).
+    QString IniciaEEntra();
+
+    // Where a control of the main window sits, in window coordinates, with
+    // page `pagina` shown: from a window built here and laid out as on the screen.
+    static QPoint PosicaoNaJanela(const char* nome, int pagina);
+
+    // What the program wrote to its error output so far.
+    std::string Saida();
+
+    QString binario;
+    QString display;
+    QTemporaryDir casa;
+    QProcess xvfb;
+    QProcess programa;
+};
