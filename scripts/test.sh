@@ -12,7 +12,11 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPRAVIX_WERROR=ON -DPR
 cmake --build "$BUILD" -j"$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+# The leak checker of this toolchain now and then crashes at exit (the program
+# ends with code 1 and "Tracer caught signal 11") while it walks a stale slot
+# of the dynamic TLS of a library unloaded before. Without its hook on
+# __tls_get_addr it keeps no such slots; the leak check itself still runs.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # One throwaway Firebird server for the whole run, stopped at its end.
