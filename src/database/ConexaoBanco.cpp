@@ -20,7 +20,11 @@ QString TConexaoBanco::StringConexao() const
     QString servidor = Server;
     if (!servidor.isEmpty() && !servidor.contains(u'/') && !Port.isEmpty() && Port != kPortaPadrao)
         servidor += u'/' + Port;
-    return servidor.isEmpty() ? Database : servidor + u':' + Database;
+    // No host is this machine, named outright: a bare path would let the
+    // client read a drive letter ("C:\Pravix\...") as the name of a host.
+    if (servidor.isEmpty() || servidor.startsWith(u'/'))
+        servidor.prepend(QStringLiteral("localhost"));
+    return servidor + u':' + Database;
 }
 
 void TConexaoBanco::Connect()

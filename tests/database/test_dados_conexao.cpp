@@ -76,9 +76,12 @@ TEST(StringConexao, ServidorPortaEBanco)
          QStringLiteral("srv:/d/PRAVIX.GDB")},
         {QStringLiteral("srv/3051"), QStringLiteral("3050"), QStringLiteral("C:\\P\\PRAVIX.GDB"),
          QStringLiteral("srv/3051:C:\\P\\PRAVIX.GDB")},
+        // No server reachable: this machine, by name, on the port given.
         {QStringLiteral("/3051"), QStringLiteral("3050"), QStringLiteral("/d/PRAVIX.GDB"),
-         QStringLiteral("/3051:/d/PRAVIX.GDB")},
-        {QString(), QStringLiteral("3050"), QStringLiteral("/d/PRAVIX.GDB"), QStringLiteral("/d/PRAVIX.GDB")},
+         QStringLiteral("localhost/3051:/d/PRAVIX.GDB")},
+        {QString(), QStringLiteral("3050"), QStringLiteral("/d/PRAVIX.GDB"), QStringLiteral("localhost:/d/PRAVIX.GDB")},
+        {QString(), QStringLiteral("3050"), QStringLiteral("C:\\Pravix\\PRAVIX.GDB"),
+         QStringLiteral("localhost:C:\\Pravix\\PRAVIX.GDB")},
         // The connection's own port property, which the program never changes.
         {QStringLiteral("srv"), QStringLiteral("3051"), QStringLiteral("/d/PRAVIX.GDB"),
          QStringLiteral("srv/3051:/d/PRAVIX.GDB")},
@@ -201,7 +204,7 @@ TEST_F(DadosConexao, FalhaMostraSoACaixaDeErroComOTextoDoCliente)
     EXPECT_EQ(dialogos.mostradas[0].flags, Caixa::MB_OK | Caixa::MB_ICONERROR);
     EXPECT_FALSE(DmMaster->IBServer->Connected());
     // No candidate answered: the opening went to the local machine with the port.
-    EXPECT_EQ(cliente.conexoes.back().stringConexao, QStringLiteral("/3051:/dados/PRAVIX.GDB"));
+    EXPECT_EQ(cliente.conexoes.back().stringConexao, QStringLiteral("localhost/3051:/dados/PRAVIX.GDB"));
 }
 
 TEST_F(DadosConexao, ConectarDeNovoFechaReabreEPerguntaDeNovo)
