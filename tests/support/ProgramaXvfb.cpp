@@ -24,9 +24,12 @@ void ProgramaXvfb::SetUp()
         GTEST_SKIP() << "PRAVIX_CONFIG_BIN does not name the built program";
 
     // Xvfb picks a free display and writes its number to the given descriptor.
+    // No reset when the last client leaves: a reset drops every connection,
+    // also one still in its handshake, so the program starting while an
+    // xdotool call ends would find no display.
     xvfb.start(QStringLiteral("sh"),
                {QStringLiteral("-c"),
-                QStringLiteral("exec Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp 2>/dev/null")});
+                QStringLiteral("exec Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp -noreset 2>/dev/null")});
     ASSERT_TRUE(xvfb.waitForStarted(5000));
     QElapsedTimer relogio;
     relogio.start();
