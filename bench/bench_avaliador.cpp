@@ -7,36 +7,26 @@
 //
 // Needs the throwaway test server; run it as
 //   bash scripts/servidor-firebird-teste.sh executa build-bench/bench/bench_avaliador
-// (the script starts the server, names it in PRAVIX_FB_* and stops it after).
-#include "Ambiente.h"
+#include "AmbienteBenchmark.h"
+#include "BancoBenchmark.h"
 #include "ClienteHttp.h"
 #include "Dialogos.h"
-#include "TRadioGroup.h"
+#include "DispositivoHttpTeste.h"
 #include "WebServ.MobileAvaliador.h"
 #include "firebird/ClienteFirebird.h"
 #include "uConfig.h"
 #include "uDmMaster.h"
 #include "ui_uConfig.h"
 
-// The test device, compiled into this program as it is into the tests.
-#include "../tests/support/DispositivoHttpTeste.cpp"
-
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QLineEdit>
-#include <QProcess>
 #include <QSpinBox>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <benchmark/benchmark.h>
 
-#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -47,14 +37,6 @@ namespace {
 const QByteArray CorpoDoTeste = R"({"pedidoVenda":"0110480010","nomeCliente":"Tavilo",)"
                                 R"("nomeVendedor":"Aqui vai o nome do vendedor","valorVenda":"1000","status":"teste"})";
 
-struct Servidor {
-    int porta = 0;
-    QString senha;
-    QString pasta;
-    QString banco;
-};
-
-Servidor g_servidor;
 std::unique_ptr<DispositivoHttpTeste> g_dispositivo;
 TfrmPrincipal* g_janela = nullptr;
 
@@ -74,41 +56,6 @@ private:
         std::abort();
     }
 } g_semCaixas;
-
-bool Isql(const QStringList& argumentos, const QByteArray& entrada)
-{
-    QProcess isql;
-    isql.setProcessChannelMode(QProcess::MergedChannels);
-    isql.start(QStringLiteral("isql-fb"), argumentos);
-    isql.write(entrada);
-    isql.closeWriteChannel();
-    return isql.waitForFinished(30000) && isql.exitStatus() == QProcess::NormalExit && isql.exitCode() == 0;
-}
-
-// A database of its own in the server's folder, with the device registered
-// for store "01", till 1.
-bool CriaBanco()
-{
-    g_servidor.banco = g_servidor.pasta + QStringLiteral("/bancos/bench-") + QUuid::createUuid().toString(QUuid::Id128);
-    if (!QDir().mkpath(g_servidor.banco))
-        return false;
-    if (::geteuid() == 0) {
-        const passwd* firebird = ::getpwnam("firebird");
-        if (!firebird || ::chown(QFile::encodeName(g_servidor.banco).constData(), firebird->pw_uid, firebird->pw_gid) != 0)
-            return false;
-    }
-    const QString conexao = QStringLiteral("127.0.0.1/%1:%2/PRAVIX.GDB").arg(g_servidor.porta).arg(g_servidor.banco);
-    return Isql({QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"),
-                 g_servidor.senha},
-                QStringLiteral("SET SQL DIALECT 1;\nCREATE DATABASE '%1' DEFAULT CHARACTER SET WIN1252;\n"
-                               "CREATE TABLE Celular (UuId VARCHAR(40) NOT NULL, Ip VARCHAR(40), Plataforma VARCHAR(20),"
-                               " Versao VARCHAR(20), Operador VARCHAR(40), Loja VARCHAR(2), Caixa INTEGER,"
-                               " Status VARCHAR(20));\nCOMMIT;\n"
-                               "INSERT INTO Celular VALUES ('bench', '%2', 'Android', '1', 'Operador', '01', 1, 'ATIVO');\n"
-                               "COMMIT;\n")
-                    .arg(conexao, g_dispositivo->Ip())
-                    .toUtf8());
-}
 
 bool Testa(TMobileAvaliador& cliente)
 {
@@ -191,51 +138,29 @@ BENCHMARK(BM_CurlDeLinhaDeComando)->Unit(benchmark::kMicrosecond)->UseRealTime()
 
 int main(int argc, char** argv)
 {
-    g_servidor.porta = qEnvironmentVariableIntValue("PRAVIX_FB_PORTA");
-    g_servidor.senha = qEnvironmentVariable("PRAVIX_FB_SENHA");
-    g_servidor.pasta = qEnvironmentVariable("PRAVIX_FB_PASTA");
-    if (g_servidor.porta <= 0 || g_servidor.senha.isEmpty() || g_servidor.pasta.isEmpty()) {
-        fprintf(stderr, "No Firebird test server. Run: bash scripts/servidor-firebird-teste.sh executa %s\n", argv[0]);
-        return 2;
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    AmbienteBenchmark ambiente;
     for (const char* nome : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
         unsetenv(nome);
-    QTemporaryDir casa;
-    setenv("XDG_CONFIG_HOME", casa.path().toLocal8Bit().constData(), 1);
-    setenv("XDG_STATE_HOME", casa.path().toLocal8Bit().constData(), 1);
-    setenv("CUPS_SERVER", (casa.path() + QStringLiteral("/no-cups.sock")).toLocal8Bit().constData(), 1);
     QApplication aplicacao(argc, argv);
     g_dispositivo = std::make_unique<DispositivoHttpTeste>();
-    if (!CriaBanco()) {
-        fprintf(stderr, "Could not create the benchmark's database\n");
+    // The device registered for store "01", till 1.
+    const std::optional<BancoBenchmark> banco = CriaBancoBenchmark(
+        argv[0], ServidorFirebird::SqlTabelaCelular()
+                     + QStringLiteral("INSERT INTO Celular VALUES ('bench', '%1', 'Android', '1', 'Operador', '01', 1, "
+                                      "'ATIVO');")
+                           .arg(g_dispositivo->Ip()));
+    if (!banco)
         return 2;
-    }
     DefineDialogos(&g_semCaixas);
     int codigo = 0;
     {
         TfrmPrincipal janela;
         TDmMaster dados;
         g_janela = &janela;
-        Ui::TfrmPrincipal& ui = *janela.ui;
-        ui.rgLocalizacao->setItemIndex(0);
-        ui.cbUsarBancoOffline->setChecked(false);
-        ui.cbUsarVarBan->setChecked(false);
-        ui.EdUser->setText(QStringLiteral("SYSDBA"));
-        QString digitada = g_servidor.senha;
-        digitada.chop(3); // the program appends the suffix again
-        ui.EdCNH->setText(digitada);
-        ui.edDbPorta->setText(QString::number(g_servidor.porta));
-        ui.edDiretorio->setText(g_servidor.banco);
-        ui.cbxLoja->setCurrentIndex(0);
-        ui.Caixa_Num->setValue(1);
-
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            codigo = 1;
-        else
-            benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        ApontaJanelaParaOBanco(janela, *banco);
+        janela.ui->cbxLoja->setCurrentIndex(0);
+        janela.ui->Caixa_Num->setValue(1);
+        codigo = RodaBenchmarks(argc, argv);
         g_janela = nullptr;
     }
     FinalizaClienteBanco();

@@ -4,7 +4,8 @@
 // measures show where the press spends its time: the scale object's reading
 // without the window, and the port's open and close alone.
 
-#include "../tests/support/BalancaSimulada.h"
+#include "AmbienteBenchmark.h"
+#include "BalancaSimulada.h"
 #include "Conversoes.h"
 #include "Dialogos.h"
 #include "balanca/Balanca.h"
@@ -13,11 +14,9 @@
 #include "uConfig.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <iostream>
 #include <map>
 
@@ -28,16 +27,6 @@ namespace {
 
 const QByteArray Pedido("\x05");
 const QByteArray Quadro("\x02 1250\x03");
-
-class DialogosSilenciosos final : public IDialogos {
-public:
-    int MessageBox(QWidget*, const QString&, const QString&, unsigned) override { return Caixa::IDOK; }
-    void ShowMessage(const QString&) override {}
-    void ReportaErro(const QString& texto) override { erros << texto; }
-    QString SelecionaArquivo(QWidget*, const QString&, const QStringList&, const QString&) override { return {}; }
-    QString SelecionaPasta(QWidget*, const QString&, const QString&) override { return {}; }
-    QStringList erros;
-};
 
 DialogosSilenciosos g_dialogos;
 
@@ -140,21 +129,15 @@ public:
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QTemporaryDir casa;
-    setenv("XDG_CONFIG_HOME", casa.path().toLocal8Bit().constData(), 1);
-    setenv("CUPS_SERVER", (casa.path() + QStringLiteral("/no-cups.sock")).toLocal8Bit().constData(), 1);
+    AmbienteBenchmark ambiente;
     QApplication app(argc, argv);
     DefineDialogos(&g_dialogos);
-
-    benchmark::Initialize(&argc, argv);
     RelatorioComRazao relatorio;
-    benchmark::RunSpecifiedBenchmarks(&relatorio);
+    const int codigo = RodaBenchmarks(argc, argv, &relatorio);
     const auto toque = relatorio.tempos.find("BM_ToqueTestarBalanca");
     const auto direta = relatorio.tempos.find("BM_IdaEVoltaDireta");
     if (toque != relatorio.tempos.end() && direta != relatorio.tempos.end() && direta->second > 0)
         std::cout << "press / bare round trip: " << toque->second / direta->second << "x\n";
-    benchmark::Shutdown();
     DefineDialogos(nullptr);
-    return 0;
+    return codigo;
 }

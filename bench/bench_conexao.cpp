@@ -9,55 +9,27 @@
 //
 // Needs the throwaway test server; run it as
 //   bash scripts/servidor-firebird-teste.sh executa build-bench/bench/bench_conexao
-// (the script starts the server, names it in PRAVIX_FB_* and stops it after).
 
+#include "AmbienteBenchmark.h"
+#include "BancoBenchmark.h"
 #include "BibliotecaDB.Connection.h"
 #include "Dialogos.h"
-#include "TRadioGroup.h"
 #include "firebird/ClienteFirebird.h"
 #include "uConfig.h"
 #include "uDmMaster.h"
 #include "ui_uConfig.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QDir>
-#include <QLineEdit>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <pwd.h>
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
-class DialogosContados final : public IDialogos {
-public:
-    int MessageBox(QWidget*, const QString& texto, const QString&, unsigned) override
-    {
-        ultimo = texto;
-        return Caixa::IDOK;
-    }
-    void ShowMessage(const QString& texto) override { ultimo = texto; }
-    void ReportaErro(const QString& texto) override { ultimo = texto; }
-    QString SelecionaArquivo(QWidget*, const QString&, const QStringList&, const QString&) override { return {}; }
-    QString SelecionaPasta(QWidget*, const QString&, const QString&) override { return {}; }
-    QString ultimo;
-};
-
-struct Servidor {
-    int porta = 0;
-    QString senha;
-    QString pasta;
-    QString banco;
-};
-
-Servidor g_servidor;
-DialogosContados g_dialogos;
+DialogosSilenciosos g_dialogos;
+BancoBenchmark g_banco;
 TfrmPrincipal* g_janela = nullptr;
 
 bool Isql(const QStringList& argumentos, const QByteArray& entrada)
@@ -73,29 +45,12 @@ bool Isql(const QStringList& argumentos, const QByteArray& entrada)
 QStringList Credenciais()
 {
     return {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"),
-            g_servidor.senha};
+            g_banco.servidor->Senha()};
 }
 
-QString StringConexao()
+QString Arquivo()
 {
-    return QStringLiteral("127.0.0.1/%1:%2/PRAVIX.GDB").arg(g_servidor.porta).arg(g_servidor.banco);
-}
-
-// A database of its own in the server's folder.
-bool CriaBanco()
-{
-    g_servidor.banco = g_servidor.pasta + QStringLiteral("/bancos/bench-") + QUuid::createUuid().toString(QUuid::Id128);
-    if (!QDir().mkpath(g_servidor.banco))
-        return false;
-    if (::geteuid() == 0) {
-        const passwd* firebird = ::getpwnam("firebird");
-        if (!firebird || ::chown(QFile::encodeName(g_servidor.banco).constData(), firebird->pw_uid, firebird->pw_gid) != 0)
-            return false;
-    }
-    return Isql(Credenciais(), QStringLiteral("SET SQL DIALECT 1;\nCREATE DATABASE '%1' DEFAULT CHARACTER SET WIN1252;\n"
-                                              "COMMIT;\n")
-                                   .arg(StringConexao())
-                                   .toUtf8());
+    return g_banco.pasta + QStringLiteral("/PRAVIX.GDB");
 }
 
 void Pressiona(benchmark::State& estado)
@@ -146,10 +101,10 @@ BENCHMARK(BM_CaixaDeInformacao)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 void BM_AnexaEDesanexa(benchmark::State& estado)
 {
     TConexaoBanco conexao;
-    conexao.Server = QStringLiteral("127.0.0.1/%1").arg(g_servidor.porta);
-    conexao.Database = g_servidor.banco + QStringLiteral("/PRAVIX.GDB");
+    conexao.Server = QStringLiteral("127.0.0.1/%1").arg(g_banco.servidor->Porta());
+    conexao.Database = Arquivo();
     conexao.Username = QStringLiteral("SYSDBA");
-    conexao.Password = g_servidor.senha;
+    conexao.Password = g_banco.servidor->Senha();
     for (auto _ : estado) {
         try {
             conexao.Connect();
@@ -165,7 +120,7 @@ BENCHMARK(BM_AnexaEDesanexa)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_IsqlAnexaESai(benchmark::State& estado)
 {
     for (auto _ : estado)
-        if (!Isql(Credenciais() << StringConexao(), "quit;\n"))
+        if (!Isql(Credenciais() << g_banco.servidor->StringConexao(Arquivo()), "quit;\n"))
             estado.SkipWithError("isql-fb could not attach");
 }
 BENCHMARK(BM_IsqlAnexaESai)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -182,23 +137,12 @@ BENCHMARK(BM_IsqlSemAnexar)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
-    g_servidor.porta = qEnvironmentVariableIntValue("PRAVIX_FB_PORTA");
-    g_servidor.senha = qEnvironmentVariable("PRAVIX_FB_SENHA");
-    g_servidor.pasta = qEnvironmentVariable("PRAVIX_FB_PASTA");
-    if (g_servidor.porta <= 0 || g_servidor.senha.isEmpty() || g_servidor.pasta.isEmpty()) {
-        fprintf(stderr, "No Firebird test server. Run: bash scripts/servidor-firebird-teste.sh executa %s\n", argv[0]);
-        return 2;
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QTemporaryDir casa;
-    setenv("XDG_CONFIG_HOME", casa.path().toLocal8Bit().constData(), 1);
-    setenv("XDG_STATE_HOME", casa.path().toLocal8Bit().constData(), 1);
-    setenv("CUPS_SERVER", (casa.path() + QStringLiteral("/no-cups.sock")).toLocal8Bit().constData(), 1);
+    AmbienteBenchmark ambiente;
     QApplication aplicacao(argc, argv);
-    if (!CriaBanco()) {
-        fprintf(stderr, "Could not create the benchmark's database\n");
+    const std::optional<BancoBenchmark> banco = CriaBancoBenchmark(argv[0]);
+    if (!banco)
         return 2;
-    }
+    g_banco = *banco;
     DefineDialogos(&g_dialogos);
     int codigo = 0;
     {
@@ -206,23 +150,8 @@ int main(int argc, char** argv)
         TDmMaster dados;
         g_janela = &janela;
         janela.show();
-        Ui::TfrmPrincipal& ui = *janela.ui;
-        ui.rgLocalizacao->setItemIndex(0);
-        ui.cbUsarBancoOffline->setChecked(false);
-        ui.cbUsarVarBan->setChecked(false);
-        ui.EdUser->setText(QStringLiteral("SYSDBA"));
-        QString digitada = g_servidor.senha;
-        digitada.chop(3); // the program appends the suffix again
-        ui.EdCNH->setText(digitada);
-        ui.edDbPorta->setText(QString::number(g_servidor.porta));
-        ui.edDiretorio->setText(g_servidor.banco);
-
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            codigo = 1;
-        else
-            benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        ApontaJanelaParaOBanco(janela, g_banco);
+        codigo = RodaBenchmarks(argc, argv);
         g_janela = nullptr;
     }
     FinalizaClienteBanco();

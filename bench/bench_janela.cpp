@@ -3,31 +3,19 @@
 // sets what the window's own logic may add; one full save (validation, 141
 // writes, atomic replace of the file), and a load followed by a save.
 
+#include "AmbienteBenchmark.h"
 #include "Dialogos.h"
 #include "Registro.h"
 #include "uConfig.h"
 #include "ui_uConfig.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace {
 
 // No box is ever expected here; one that shows is answered at once.
-class DialogosSilenciosos final : public IDialogos {
-public:
-    int MessageBox(QWidget*, const QString&, const QString&, unsigned) override { return Caixa::IDOK; }
-    void ShowMessage(const QString&) override {}
-    void ReportaErro(const QString& texto) override { erros << texto; }
-    QString SelecionaArquivo(QWidget*, const QString&, const QStringList&, const QString&) override { return {}; }
-    QString SelecionaPasta(QWidget*, const QString&, const QString&) override { return {}; }
-    QStringList erros;
-};
-
 DialogosSilenciosos g_dialogos;
 
 // A store file holding every value, as a first start leaves it.
@@ -88,15 +76,10 @@ BENCHMARK(BM_CargaSeguidaDeGravacao)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QTemporaryDir casa;
-    setenv("XDG_CONFIG_HOME", casa.path().toLocal8Bit().constData(), 1);
-    setenv("CUPS_SERVER", (casa.path() + QStringLiteral("/no-cups.sock")).toLocal8Bit().constData(), 1);
+    AmbienteBenchmark ambiente;
     QApplication aplicacao(argc, argv);
     DefineDialogos(&g_dialogos);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int codigo = RodaBenchmarks(argc, argv);
     DefineDialogos(nullptr);
-    return 0;
+    return codigo;
 }

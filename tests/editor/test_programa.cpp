@@ -4,190 +4,30 @@
 // process; the titles are the program's own; under a window manager the
 // caption bar drags with any button and lets go when it is released.
 
+#include "ProgramaXvfb.h"
 #include "Registro.h"
 #include "TabelaConfiguracoes.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QRect>
-#include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class Programa : public ::testing::Test {
+class Programa : public ProgramaXvfb {
 protected:
-    void SetUp() override
-    {
-        for (const char* ferramenta : {"Xvfb", "xdotool"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(ferramenta)).isEmpty())
-                GTEST_SKIP() << ferramenta << " is not installed (scripts/install-deps.sh installs it)";
-        binario = qEnvironmentVariable("PRAVIX_CONFIG_BIN");
-        if (binario.isEmpty() || !QFile::exists(binario))
-            GTEST_SKIP() << "PRAVIX_CONFIG_BIN does not name the built program";
-
-        // Xvfb picks a free display and writes its number to the given descriptor.
-        xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-        xvfb.start(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                          QStringLiteral("exec Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp 2>/dev/null")});
-        ASSERT_TRUE(xvfb.waitForStarted(5000));
-        QElapsedTimer relogio;
-        relogio.start();
-        while (!xvfb.canReadLine() && relogio.elapsed() < 10000)
-            xvfb.waitForReadyRead(200);
-        const QString numero = QString::fromLatin1(xvfb.readLine()).trimmed();
-        ASSERT_FALSE(numero.isEmpty()) << "Xvfb did not start";
-        display = QStringLiteral(":") + numero;
-    }
-
-    void TearDown() override
-    {
-        for (QProcess* processo : {&programa, &gerenciador, &xvfb}) {
-            if (processo->state() == QProcess::NotRunning)
-                continue;
-            processo->terminate();
-            if (!processo->waitForFinished(5000))
-                processo->kill();
-            processo->waitForFinished(5000);
-        }
-    }
-
-    QProcessEnvironment Ambiente() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.path() + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_STATE_HOME"), casa.path() + QStringLiteral("/state"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), casa.path());
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        return env;
-    }
-
-    // Runs xdotool on the virtual display; its output, trimmed unless asked.
-    QString Xdotool(const QStringList& argumentos, int espera = 20000, bool apara = true)
-    {
-        QProcess xdo;
-        xdo.setProcessEnvironment(Ambiente());
-        xdo.start(QStringLiteral("xdotool"), argumentos);
-        if (!xdo.waitForFinished(espera)) {
-            xdo.kill();
-            xdo.waitForFinished();
-            return {};
-        }
-        const QString saida = QString::fromUtf8(xdo.readAllStandardOutput());
-        return apara ? saida.trimmed() : saida;
-    }
-
-    // The id of the visible window whose title is exactly `titulo`, waiting for it.
-    QString EsperaJanela(const QString& titulo)
-    {
-        QElapsedTimer relogio;
-        relogio.start();
-        while (relogio.elapsed() < 20000) {
-            const QString ids = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                         QStringLiteral("^%1$").arg(QRegularExpression::escape(titulo))},
-                                        5000);
-            if (!ids.isEmpty())
-                return ids.split(u'\n').constFirst();
-            if (programa.state() == QProcess::NotRunning)
-                return {};
-            QThread::msleep(100);
-        }
-        return {};
-    }
-
-    // Waits until the window `id` is no longer on the screen.
-    bool EsperaSumir(const QString& id)
-    {
-        QElapsedTimer relogio;
-        relogio.start();
-        while (relogio.elapsed() < 20000) {
-            const QStringList visiveis = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".")}, 5000).split(u'\n');
-            if (!visiveis.contains(id))
-                return true;
-            QThread::msleep(50);
-        }
-        return false;
-    }
-
-    // The title as the desktop shows it, blanks included.
-    QString Titulo(const QString& id)
-    {
-        QString titulo = Xdotool({QStringLiteral("getwindowname"), id}, 20000, false);
-        if (titulo.endsWith(u'\n'))
-            titulo.chop(1);
-        return titulo;
-    }
-
-    QRect Geometria(const QString& id)
-    {
-        QRect r;
-        for (const QString& linha : Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}).split(u'\n')) {
-            const QString valor = linha.section(u'=', 1);
-            if (linha.startsWith(QLatin1String("X=")))
-                r.moveLeft(valor.toInt());
-            else if (linha.startsWith(QLatin1String("Y=")))
-                r.moveTop(valor.toInt());
-            else if (linha.startsWith(QLatin1String("WIDTH=")))
-                r.setWidth(valor.toInt());
-            else if (linha.startsWith(QLatin1String("HEIGHT=")))
-                r.setHeight(valor.toInt());
-        }
-        return r;
-    }
-
-    // Presses the key of a box's default button, as a person would.
-    void Tecla(const QString& id, const QString& tecla)
-    {
-        Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
-        Xdotool({QStringLiteral("key"), tecla});
-    }
-
-    void Digita(const QString& id, const QString& texto)
-    {
-        Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
-        Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), texto});
-    }
-
     // A store file that cannot be read: reported at the load and at every save.
-    QString EscreveArquivoQuebrado()
+    void EscreveArquivoQuebrado()
     {
-        const QString pasta = casa.path() + QStringLiteral("/config/Kestramor");
-        QDir().mkpath(pasta);
-        QFile arquivo(pasta + QStringLiteral("/Pravix.reg"));
-        arquivo.open(QIODevice::WriteOnly);
+        QDir().mkpath(QFileInfo(CaminhoRegistro()).path());
+        QFile arquivo(CaminhoRegistro());
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
         arquivo.write("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n"
                       "\"Segmento\"=dword:zz\n");
-        return arquivo.fileName();
-    }
-
-    // Starts a window manager on the display and waits until it manages windows.
-    void IniciaGerenciadorDeJanelas()
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
-            GTEST_SKIP() << "openbox is not installed (scripts/install-deps.sh installs it)";
-        const QString pronto = casa.path() + QStringLiteral("/wm-pronto");
-        gerenciador.setProcessEnvironment(Ambiente());
-        gerenciador.start(QStringLiteral("openbox"), {QStringLiteral("--startup"), QStringLiteral("touch ") + pronto});
-        ASSERT_TRUE(gerenciador.waitForStarted(5000));
-        QElapsedTimer relogio;
-        relogio.start();
-        while (!QFile::exists(pronto) && relogio.elapsed() < 20000)
-            QThread::msleep(50);
-        ASSERT_TRUE(QFile::exists(pronto)) << "the window manager did not start";
-    }
-
-    void Inicia()
-    {
-        programa.setProcessEnvironment(Ambiente());
-        programa.start(binario, {});
-        ASSERT_TRUE(programa.waitForStarted(5000));
     }
 
     // The process ends by itself once the last box is closed.
@@ -197,40 +37,19 @@ protected:
         EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(programa.exitCode(), 0) << programa.readAllStandardError().toStdString();
     }
-
-    // What the program wrote to its error output, for a failure's message.
-    std::string Saida()
-    {
-        programa.waitForReadyRead(500);
-        return programa.readAllStandardError().toStdString();
-    }
-
-    QString binario;
-    QString display;
-    QTemporaryDir casa;
-    QProcess xvfb;
-    QProcess gerenciador;
-    QProcess programa;
 };
 
 TEST_F(Programa, PrimeiraPartidaGravaTudo)
 {
-    programa.setProcessEnvironment(Ambiente());
-    programa.start(binario, {});
-    ASSERT_TRUE(programa.waitForStarted(5000));
-
+    Inicia();
     const QString senha = EsperaJanela(QStringLiteral("Senha de acesso"));
     ASSERT_FALSE(senha.isEmpty()) << Saida();
     // Before the password is answered the first-run set is already there.
-    const QString arquivo = casa.path() + QStringLiteral("/config/Kestramor/Pravix.reg");
+    const QString arquivo = CaminhoRegistro();
     EXPECT_TRUE(QFile::exists(arquivo));
 
-    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), senha});
-    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("mire740")});
-    Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-
     // The main window shows once the silent save is done.
-    ASSERT_FALSE(EsperaJanela(QStringLiteral("Pravix Config ")).isEmpty()) << Saida();
+    ASSERT_FALSE(Entra(senha).isEmpty()) << Saida();
 
     TRegistry registro(arquivo);
     ASSERT_TRUE(registro.OpenKey(ChaveProduto.toString(), false));
@@ -257,19 +76,18 @@ TEST_F(Programa, PrimeiraPartidaGravaTudo)
     EXPECT_EQ(QFile::permissions(arquivo) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
 }
 
-
 // A store that cannot be read is reported at the load and again by the save
 // after a cancelled password; the process still ends once the boxes are closed.
 TEST_F(Programa, ArquivoQuebradoESenhaCanceladaTerminam)
 {
-    EscreveArquivoQuebrado();
+    ASSERT_NO_FATAL_FAILURE(EscreveArquivoQuebrado());
     Inicia();
 
     const QString carga = EsperaJanela(QStringLiteral("PravixConfig"));
     ASSERT_FALSE(carga.isEmpty()) << Saida();
     EXPECT_EQ(Titulo(carga), QStringLiteral("PravixConfig"));
     Tecla(carga, QStringLiteral("Return"));
-    ASSERT_TRUE(EsperaSumir(carga));
+    ASSERT_TRUE(JanelaSumiu(carga));
 
     const QString senha = EsperaJanela(QStringLiteral("Senha de acesso"));
     ASSERT_FALSE(senha.isEmpty()) << Saida();
@@ -277,9 +95,8 @@ TEST_F(Programa, ArquivoQuebradoESenhaCanceladaTerminam)
     // Centred on the 1280 x 800 screen as it is drawn: 362 x 167, no frame.
     EXPECT_EQ(Geometria(senha), QRect((1280 - 362) / 2, (800 - 167) / 2, 362, 167));
     // "Cancelar", at its place in the dialog.
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), senha, QStringLiteral("299"), QStringLiteral("142")});
-    Xdotool({QStringLiteral("click"), QStringLiteral("1")});
-    ASSERT_TRUE(EsperaSumir(senha));
+    Clica(senha, QPoint(299, 142));
+    ASSERT_TRUE(JanelaSumiu(senha));
 
     const QString gravacao = EsperaJanela(QStringLiteral("PravixConfig"));
     ASSERT_FALSE(gravacao.isEmpty()) << Saida();
@@ -290,13 +107,13 @@ TEST_F(Programa, ArquivoQuebradoESenhaCanceladaTerminam)
 // The fourth wrong password ends the run the same way.
 TEST_F(Programa, ArquivoQuebradoEQuartaSenhaErradaTerminam)
 {
-    EscreveArquivoQuebrado();
+    ASSERT_NO_FATAL_FAILURE(EscreveArquivoQuebrado());
     Inicia();
 
     const QString carga = EsperaJanela(QStringLiteral("PravixConfig"));
     ASSERT_FALSE(carga.isEmpty()) << Saida();
     Tecla(carga, QStringLiteral("Return"));
-    ASSERT_TRUE(EsperaSumir(carga));
+    ASSERT_TRUE(JanelaSumiu(carga));
 
     const QString senha = EsperaJanela(QStringLiteral("Senha de acesso"));
     ASSERT_FALSE(senha.isEmpty()) << Saida();
@@ -308,12 +125,12 @@ TEST_F(Programa, ArquivoQuebradoEQuartaSenhaErradaTerminam)
         ASSERT_FALSE(erro.isEmpty()) << Saida();
         EXPECT_EQ(Titulo(erro), QStringLiteral("erro"));
         Tecla(erro, QStringLiteral("Return"));
-        ASSERT_TRUE(EsperaSumir(erro));
+        ASSERT_TRUE(JanelaSumiu(erro));
     }
     const QString esgotado = EsperaJanela(QStringLiteral("erro"));
     ASSERT_FALSE(esgotado.isEmpty()) << Saida();
     Tecla(esgotado, QStringLiteral("Return"));
-    ASSERT_TRUE(EsperaSumir(esgotado));
+    ASSERT_TRUE(JanelaSumiu(esgotado));
 
     const QString gravacao = EsperaJanela(QStringLiteral("PravixConfig"));
     ASSERT_FALSE(gravacao.isEmpty()) << Saida();
@@ -328,12 +145,7 @@ TEST_F(Programa, ArrasteComQualquerBotaoTerminaAoSoltar)
     IniciaGerenciadorDeJanelas();
     if (IsSkipped() || HasFatalFailure())
         return;
-    Inicia();
-    const QString senha = EsperaJanela(QStringLiteral("Senha de acesso"));
-    ASSERT_FALSE(senha.isEmpty()) << Saida();
-    Digita(senha, QStringLiteral("mire740"));
-    Tecla(senha, QStringLiteral("Return"));
-    const QString principal = EsperaJanela(QStringLiteral("Pravix Config "));
+    const QString principal = IniciaEEntra();
     ASSERT_FALSE(principal.isEmpty()) << Saida();
     EXPECT_EQ(Titulo(principal), QStringLiteral("Pravix Config "));
 

@@ -24,9 +24,12 @@ void ProgramaXvfb::SetUp()
         GTEST_SKIP() << "PRAVIX_CONFIG_BIN does not name the built program";
 
     // Xvfb picks a free display and writes its number to the given descriptor.
+    // No reset when the last client leaves: a reset drops every connection,
+    // also one still in its handshake, so the program starting while an
+    // xdotool call ends would find no display.
     xvfb.start(QStringLiteral("sh"),
                {QStringLiteral("-c"),
-                QStringLiteral("exec Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp 2>/dev/null")});
+                QStringLiteral("exec Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp -noreset 2>/dev/null")});
     ASSERT_TRUE(xvfb.waitForStarted(5000));
     QElapsedTimer relogio;
     relogio.start();
@@ -39,10 +42,12 @@ void ProgramaXvfb::SetUp()
 
 void ProgramaXvfb::TearDown()
 {
-    for (QProcess* processo : {&programa, &xvfb}) {
+    for (QProcess* processo : {&programa, &gerenciador, &xvfb}) {
         if (processo->state() == QProcess::NotRunning)
             continue;
-        processo->kill();
+        processo->terminate();
+        if (!processo->waitForFinished(5000))
+            processo->kill();
         processo->waitForFinished(5000);
     }
 }
@@ -60,7 +65,7 @@ QProcessEnvironment ProgramaXvfb::Ambiente() const
     return env;
 }
 
-QString ProgramaXvfb::Xdotool(const QStringList& argumentos)
+QString ProgramaXvfb::SaidaXdotool(const QStringList& argumentos)
 {
     QProcess xdo;
     xdo.setProcessEnvironment(Ambiente());
@@ -70,7 +75,12 @@ QString ProgramaXvfb::Xdotool(const QStringList& argumentos)
         xdo.waitForFinished();
         return {};
     }
-    return QString::fromUtf8(xdo.readAllStandardOutput()).trimmed();
+    return QString::fromUtf8(xdo.readAllStandardOutput());
+}
+
+QString ProgramaXvfb::Xdotool(const QStringList& argumentos)
+{
+    return SaidaXdotool(argumentos).trimmed();
 }
 
 QString ProgramaXvfb::EsperaJanela(const QString& titulo)
@@ -102,10 +112,42 @@ bool ProgramaXvfb::JanelaSumiu(const QString& id)
     return false;
 }
 
+QString ProgramaXvfb::Titulo(const QString& id)
+{
+    QString titulo = SaidaXdotool({QStringLiteral("getwindowname"), id});
+    if (titulo.endsWith(u'\n'))
+        titulo.chop(1);
+    return titulo;
+}
+
+QRect ProgramaXvfb::Geometria(const QString& id)
+{
+    QRect geometria;
+    for (const QString& linha :
+         Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}).split(u'\n')) {
+        const int valor = linha.section(u'=', 1).toInt();
+        if (linha.startsWith(QLatin1String("X=")))
+            geometria.moveLeft(valor);
+        else if (linha.startsWith(QLatin1String("Y=")))
+            geometria.moveTop(valor);
+        else if (linha.startsWith(QLatin1String("WIDTH=")))
+            geometria.setWidth(valor);
+        else if (linha.startsWith(QLatin1String("HEIGHT=")))
+            geometria.setHeight(valor);
+    }
+    return geometria;
+}
+
 void ProgramaXvfb::Tecla(const QString& id, const QString& tecla)
 {
     Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
     Xdotool({QStringLiteral("key"), tecla});
+}
+
+void ProgramaXvfb::Digita(const QString& id, const QString& texto)
+{
+    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), texto});
 }
 
 void ProgramaXvfb::Clica(const QString& id, QPoint ponto)
@@ -136,19 +178,45 @@ void ProgramaXvfb::GravaConfiguracoes(const ServidorFirebird& servidor, const QS
     registro.CloseKey();
 }
 
-QString ProgramaXvfb::IniciaEEntra()
+void ProgramaXvfb::IniciaGerenciadorDeJanelas()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+        GTEST_SKIP() << "openbox is not installed (scripts/install-deps.sh installs it)";
+    // openbox runs its start-up command once it manages the screen.
+    const QString pronto = casa.path() + QStringLiteral("/wm-pronto");
+    gerenciador.setProcessEnvironment(Ambiente());
+    gerenciador.start(QStringLiteral("openbox"), {QStringLiteral("--startup"), QStringLiteral("touch ") + pronto});
+    ASSERT_TRUE(gerenciador.waitForStarted(5000));
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!QFile::exists(pronto) && relogio.elapsed() < 20000)
+        QThread::msleep(50);
+    ASSERT_TRUE(QFile::exists(pronto)) << "the window manager did not start";
+}
+
+void ProgramaXvfb::Inicia()
 {
     programa.setProcessEnvironment(Ambiente());
     programa.start(binario, {});
-    if (!programa.waitForStarted(5000))
+    ASSERT_TRUE(programa.waitForStarted(5000)) << "cannot start " << binario.toStdString();
+}
+
+QString ProgramaXvfb::Entra(const QString& senha)
+{
+    Digita(senha, QStringLiteral("mire740"));
+    Tecla(senha, QStringLiteral("Return"));
+    return EsperaJanela(QStringLiteral("Pravix Config "));
+}
+
+QString ProgramaXvfb::IniciaEEntra()
+{
+    Inicia();
+    if (programa.state() == QProcess::NotRunning)
         return {};
     const QString senha = EsperaJanela(QStringLiteral("Senha de acesso"));
     if (senha.isEmpty())
         return {};
-    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), senha});
-    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("mire740")});
-    Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    return EsperaJanela(QStringLiteral("Pravix Config "));
+    return Entra(senha);
 }
 
 QPoint ProgramaXvfb::PosicaoNaJanela(const char* nome, int pagina)
@@ -167,5 +235,7 @@ QPoint ProgramaXvfb::PosicaoNaJanela(const char* nome, int pagina)
 
 std::string ProgramaXvfb::Saida()
 {
+    if (programa.state() != QProcess::NotRunning)
+        programa.waitForReadyRead(500);
     return programa.readAllStandardError().toStdString();
 }

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -22,7 +23,8 @@ protected:
     // Skips the test when Xvfb, xdotool or the built program is missing;
     // starts Xvfb on a free display.
     void SetUp() override;
-    // Kills the program and the display.
+    // Ends the program, the window manager and the display: SIGTERM first,
+    // SIGKILL for what does not end within 5 s.
     void TearDown() override;
 
     // The program's environment: the display, its own settings and state
@@ -35,8 +37,14 @@ protected:
     QString EsperaJanela(const QString& titulo);
     // True once the window `id` is no longer on the screen (within 20 s).
     bool JanelaSumiu(const QString& id);
+    // The title as the desktop shows it, blanks included.
+    QString Titulo(const QString& id);
+    // Where the window `id` is on the screen, and its size.
+    QRect Geometria(const QString& id);
     // Focuses the window and presses a key (the default button of a box).
     void Tecla(const QString& id, const QString& tecla);
+    // Focuses the window and types `texto` into it.
+    void Digita(const QString& id, const QString& texto);
     // Moves the mouse to a point of the window and clicks the left button.
     void Clica(const QString& id, QPoint ponto);
 
@@ -46,20 +54,33 @@ protected:
     // test run's Firebird server on screen, then whatever `mais` adds.
     void GravaConfiguracoes(const ServidorFirebird& servidor, const QString& pasta,
                             const std::function<void(TRegistry&)>& mais = {});
-    // Starts the program, types the access password in its dialog and gives
-    // the id of the main window (empty when it did not come up).
+    // Starts a window manager (openbox) on the display and waits until it
+    // manages windows; skips the test when it is not installed.
+    void IniciaGerenciadorDeJanelas();
+    // Starts the program with Ambiente().
+    void Inicia();
+    // Types the access password into its dialog `senha` and gives the id of
+    // the main window (empty when it did not come up).
+    QString Entra(const QString& senha);
+    // Inicia, then Entra once the password dialog shows.
     QString IniciaEEntra();
 
     // Where a control of the main window sits, in window coordinates, with
     // page `pagina` shown: from a window built here and laid out as on the screen.
     static QPoint PosicaoNaJanela(const char* nome, int pagina);
 
-    // What the program wrote to its error output so far.
+    // What the program wrote to its error output so far, for a failure's
+    // message (waiting a moment for what is on its way).
     std::string Saida();
 
     QString binario;
     QString display;
     QTemporaryDir casa;
     QProcess xvfb;
+    QProcess gerenciador;
     QProcess programa;
+
+private:
+    // xdotool's output as it wrote it; empty after 20 s.
+    QString SaidaXdotool(const QStringList& argumentos);
 };

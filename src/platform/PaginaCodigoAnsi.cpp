@@ -4,9 +4,8 @@
 
 namespace {
 
-// The code page at 0x80..0x9F. Its five unassigned bytes (0x81, 0x8D, 0x8F,
-// 0x90, 0x9D) stand for the C1 control of the same value, as the system's
-// conversion does, so that every byte reads back as itself.
+// The code page at 0x80..0x9F; the unassigned bytes hold their C1 control,
+// as the system's conversion does.
 constexpr std::array<char16_t, 32> kFaixa80a9F = {
     u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
     u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
@@ -14,17 +13,21 @@ constexpr std::array<char16_t, 32> kFaixa80a9F = {
     u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178',
 };
 
-// The byte of one UTF-16 code unit, or -1 when the code page has none.
-int ByteAnsi(char16_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
-    for (std::size_t i = 0; i < kFaixa80a9F.size(); ++i)
-        if (kFaixa80a9F[i] == c)
-            return static_cast<int>(0x80 + i);
-    return -1;
 }
 
+std::optional<quint8> ByteAnsi(char16_t caractere)
+{
+    if (caractere < 0x80 || (caractere >= 0xA0 && caractere <= 0xFF))
+        return static_cast<quint8>(caractere);
+    for (std::size_t i = 0; i < kFaixa80a9F.size(); ++i)
+        if (kFaixa80a9F[i] == caractere)
+            return static_cast<quint8>(0x80 + i);
+    return std::nullopt;
+}
+
+char16_t CaractereAnsi(quint8 byte)
+{
+    return byte >= 0x80 && byte <= 0x9F ? kFaixa80a9F[byte - 0x80] : char16_t(byte);
 }
 
 QByteArray ParaAnsi(const QString& texto)
@@ -35,8 +38,7 @@ QByteArray ParaAnsi(const QString& texto)
         const QChar c = texto.at(i);
         if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate())
             ++i;
-        const int byte = ByteAnsi(c.unicode());
-        bytes.append(byte < 0 ? '?' : static_cast<char>(byte));
+        bytes.append(static_cast<char>(ByteAnsi(c.unicode()).value_or('?')));
     }
     return bytes;
 }
@@ -44,10 +46,8 @@ QByteArray ParaAnsi(const QString& texto)
 QString DeAnsi(const QByteArray& bytes)
 {
     QString texto(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<quint8>(bytes.at(i));
-        texto[i] = QChar(byte >= 0x80 && byte <= 0x9F ? kFaixa80a9F[byte - 0x80] : char16_t(byte));
-    }
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        texto[i] = QChar(CaractereAnsi(static_cast<quint8>(bytes.at(i))));
     return texto;
 }
 
