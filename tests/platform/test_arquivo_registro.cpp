@@ -2,6 +2,7 @@
 // variants other tools may leave in the file, and the damaged files that
 // must be refused with their line.
 #include "ArquivoRegistro.h"
+#include "ExportacaoRegedit.h"
 
 #include <gtest/gtest.h>
 
@@ -310,19 +311,6 @@ TEST(ArquivoRegistro, NomesIgnoramCaixaMasGuardamAGrafiaDaCriacao)
 }
 
 namespace {
-
-// A file as the Windows registry editor exports it: UTF-16LE after a
-// byte-order mark, CRLF line ends.
-QByteArray ComoRegedit(const QByteArray& utf8)
-{
-    const QString texto = QString::fromUtf8(utf8).replace(u'\n', QStringLiteral("\r\n"));
-    QByteArray bytes("\xFF\xFE");
-    for (const QChar c : texto) {
-        bytes.append(static_cast<char>(c.unicode() & 0xFF));
-        bytes.append(static_cast<char>(c.unicode() >> 8));
-    }
-    return bytes;
-}
 
 void EsperaMesmoDocumento(const DocumentoRegistro& obtido, const DocumentoRegistro& esperado)
 {

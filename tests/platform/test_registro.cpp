@@ -2,6 +2,7 @@
 // a real file, the atomic replace, two writers at once, and the files that
 // must never be overwritten.
 #include "Excecoes.h"
+#include "ExportacaoRegedit.h"
 #include "Registro.h"
 
 #include <gtest/gtest.h>
@@ -626,21 +627,6 @@ TEST_F(Registro, SalvarEsperaATravaDeOutroPrograma)
     EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
     EXPECT_EQ(Le(), Cabecalho + Secao + "\"DoOutro\"=\"o\"\n\"DoSalvador\"=\"s\"\n\n");
 }
-
-namespace {
-
-QByteArray ComoRegedit(const QByteArray& utf8)
-{
-    const QString texto = QString::fromUtf8(utf8).replace(u'\n', QStringLiteral("\r\n"));
-    QByteArray bytes("\xFF\xFE");
-    for (const QChar c : texto) {
-        bytes.append(static_cast<char>(c.unicode() & 0xFF));
-        bytes.append(static_cast<char>(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
-} // namespace
 
 // A store exported by the Windows registry editor loads like our own file;
 // the next save writes it in the usual form with nothing lost.
