@@ -139,8 +139,7 @@ BENCHMARK(BM_CurlDeLinhaDeComando)->Unit(benchmark::kMicrosecond)->UseRealTime()
 int main(int argc, char** argv)
 {
     AmbienteBenchmark ambiente;
-    for (const char* nome : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
-        unsetenv(nome);
+    DispensaProxies();
     QApplication aplicacao(argc, argv);
     g_dispositivo = std::make_unique<DispositivoHttpTeste>();
     // The device registered for store "01", till 1.

@@ -21,8 +21,7 @@ class RotinasAvaliador : public JanelaAberta {
 protected:
     void SetUp() override
     {
-        for (const char* nome : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(nome);
+        DispensaProxies();
         JanelaAberta::SetUp();
         janela->ui->rgLocalizacao->setItemIndex(0);
         janela->ui->edDiretorio->setText(QStringLiteral("/dados"));

@@ -46,8 +46,7 @@ class BotoesAvaliador : public JanelaComBanco {
 protected:
     void SetUp() override
     {
-        for (const char* nome : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(nome);
+        DispensaProxies();
         JanelaComBanco::SetUp();
         ui = janela->ui;
         ui->cbMobileAvaliador_Ativar->setChecked(true);

@@ -31,8 +31,7 @@ class LocalizaCelular : public JanelaComBanco {
 protected:
     void SetUp() override
     {
-        for (const char* nome : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(nome);
+        DispensaProxies();
         JanelaComBanco::SetUp();
     }
 

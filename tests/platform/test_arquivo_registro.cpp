@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <span>
+
 namespace {
 
 const QString ChavePravix = QStringLiteral("HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix");
@@ -42,6 +44,31 @@ QByteArray LinhasDoValor(const QByteArray& arquivo)
     EXPECT_TRUE(resto.endsWith("\n\n"));
     resto.chop(1);
     return resto;
+}
+
+// The header and the program's key, which most files here begin with.
+const QByteArray CabecalhoPravix =
+    "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n";
+
+// A file the reader must refuse, and the line its error must name.
+struct ArquivoRecusado {
+    const char* descricao;
+    QByteArray arquivo;
+    int linha;
+};
+
+void EsperaRecusados(std::span<const ArquivoRecusado> casos)
+{
+    for (const ArquivoRecusado& caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        try {
+            LeDocumentoRegistro(caso.arquivo);
+            ADD_FAILURE() << "accepted";
+        } catch (const ErroSintaxeRegistro& erro) {
+            EXPECT_EQ(erro.Linha(), caso.linha) << erro.Motivo().toStdString();
+            EXPECT_FALSE(erro.Motivo().isEmpty());
+        }
+    }
 }
 
 } // namespace
@@ -172,7 +199,7 @@ TEST(ArquivoRegistro, AceitaAsVariantesDeEntrada)
         quint32 tipo;
         QByteArray dados;
     };
-    const QByteArray cab = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n";
+    const QByteArray cab = CabecalhoPravix;
     const Caso casos[] = {
         {"CRLF line ends",
          "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\r\n\"A\"=\"x\"\r\n\r\n",
@@ -246,13 +273,8 @@ TEST(ArquivoRegistro, ArquivoSemConteudoNaoTemChaves)
 // it is guessed at.
 TEST(ArquivoRegistro, RecusaArquivoDanificadoApontandoALinha)
 {
-    struct Caso {
-        const char* descricao;
-        QByteArray arquivo;
-        int linha;
-    };
-    const QByteArray cab = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n";
-    const Caso casos[] = {
+    const QByteArray cab = CabecalhoPravix;
+    const ArquivoRecusado casos[] = {
         {"no header", "[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n\"A\"=\"x\"\n", 1},
         {"other header", "Windows Registry Editor Version 4.00\n", 1},
         {"zeros left by a crash", QByteArray(64, '\0'), 1},
@@ -281,16 +303,7 @@ TEST(ArquivoRegistro, RecusaArquivoDanificadoApontandoALinha)
         {"raw control character in text", cab + "\"A\"=\"a\x01" "b\"\n", 4},
         {"not UTF-8", cab + "\"A\"=\"ok\"\n\"B\"=\"\xE9\"\n", 5},
     };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.descricao);
-        try {
-            LeDocumentoRegistro(caso.arquivo);
-            ADD_FAILURE() << "accepted";
-        } catch (const ErroSintaxeRegistro& erro) {
-            EXPECT_EQ(erro.Linha(), caso.linha) << erro.Motivo().toStdString();
-            EXPECT_FALSE(erro.Motivo().isEmpty());
-        }
-    }
+    EsperaRecusados(casos);
 }
 
 TEST(ArquivoRegistro, NomesIgnoramCaixaMasGuardamAGrafiaDaCriacao)
@@ -393,12 +406,7 @@ TEST(ArquivoRegistro, ExportacaoDoRegeditEmUtf16)
 // counted as in the UTF-16 text.
 TEST(ArquivoRegistro, ExportacaoDanificadaApontaALinha)
 {
-    struct Caso {
-        const char* descricao;
-        QByteArray arquivo;
-        int linha;
-    };
-    const QByteArray cab = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n";
+    const QByteArray cab = CabecalhoPravix;
     // The "Y" of line 5 replaced by one code unit.
     const auto comUnidade = [&](char16_t unidade) {
         QByteArray bytes = ComoRegedit(cab + "\"A\"=\"x\"\n\"B\"=\"Y\"\n");
@@ -407,7 +415,7 @@ TEST(ArquivoRegistro, ExportacaoDanificadaApontaALinha)
         bytes[y + 1] = static_cast<char>(unidade >> 8);
         return bytes;
     };
-    const Caso casos[] = {
+    const ArquivoRecusado casos[] = {
         {"syntax error on line 5", ComoRegedit(cab + "\"A\"=\"x\"\n\"B\"=dword:zz\n"), 5},
         {"an odd number of bytes", ComoRegedit(cab + "\"A\"=\"x\"\n") + "\x41", 5},
         {"an unpaired high surrogate", comUnidade(0xD800), 5},
@@ -415,16 +423,7 @@ TEST(ArquivoRegistro, ExportacaoDanificadaApontaALinha)
         {"UTF-16 without its byte-order mark", ComoRegedit(cab).mid(2), 1},
         {"big-endian UTF-16", "\xFE\xFF" + ComoRegedit(cab).mid(2), 1},
     };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.descricao);
-        try {
-            LeDocumentoRegistro(caso.arquivo);
-            ADD_FAILURE() << "accepted";
-        } catch (const ErroSintaxeRegistro& erro) {
-            EXPECT_EQ(erro.Linha(), caso.linha) << erro.Motivo().toStdString();
-            EXPECT_FALSE(erro.Motivo().isEmpty());
-        }
-    }
+    EsperaRecusados(casos);
 }
 
 // A U+FEFF inside a file is a character like any other: only the file's

@@ -14,9 +14,7 @@ class ClienteHttpReal : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // A proxy of the environment must not stand between the test and its device.
-        for (const char* nome : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(nome);
+        DispensaProxies();
     }
 
     static RequisicaoHttp Post(const QString& url, const QByteArray& corpo)

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <stdexcept>
@@ -53,6 +54,12 @@ bool EnviaTudo(int conexao, const QByteArray& dados)
 }
 
 } // namespace
+
+void DispensaProxies()
+{
+    for (const char* nome : VariaveisDeProxy)
+        unsetenv(nome);
+}
 
 QByteArray RequisicaoRecebida::Cabecalho(const QByteArray& nome) const
 {

@@ -16,6 +16,14 @@
 #include <thread>
 #include <vector>
 
+// The environment's proxy settings, which libcurl honours: a proxy there
+// would stand between the client and the test device.
+inline constexpr const char* VariaveisDeProxy[] = {"http_proxy",  "HTTP_PROXY", "https_proxy",
+                                                   "HTTPS_PROXY", "all_proxy",  "ALL_PROXY"};
+
+// Removes them from this process's environment.
+void DispensaProxies();
+
 struct RequisicaoRecebida {
     QByteArray metodo;
     QByteArray caminho;

@@ -1,6 +1,7 @@
 #include "ProgramaXvfb.h"
 
 #include "DescobertaDispositivosDupla.h"
+#include "DispositivoHttpTeste.h"
 #include "EmbaralhaSenha.h"
 #include "Registro.h"
 #include "ServidorFirebird.h"
@@ -60,7 +61,7 @@ QProcessEnvironment ProgramaXvfb::Ambiente() const
     env.insert(QStringLiteral("XDG_STATE_HOME"), casa.path() + QStringLiteral("/state"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), casa.path());
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    for (const char* nome : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+    for (const char* nome : VariaveisDeProxy)
         env.remove(QString::fromLatin1(nome));
     return env;
 }
