@@ -43,8 +43,6 @@ void TfrmPrincipal::btnBalancaTesteClick(QObject*)
     };
 
     const auto ConectaBalanca = [&](TBalanca& balanca) {
-        peso = 0;
-        falha.clear();
         ConfiguraBalanca(balanca);
         balanca.Ativar();
     };
@@ -56,11 +54,20 @@ void TfrmPrincipal::btnBalancaTesteClick(QObject*)
         peso = balanca.UltimoPesoLido();
         if (peso > 0)
             return true;
+        // By the whole part: a fraction past a code still reads as that code.
         switch (Trunca(peso)) {
-        case 0: falha = QStringLiteral("TimeOut !\r\nColoque o produto sobre a Balança!"); break;
-        case -10: falha = QStringLiteral("Sobrepeso !"); break;
-        case -2: falha = QStringLiteral("Peso Negativo !"); break;
-        case -1: falha = QStringLiteral("Peso Instavel ! \r\nTente Nova Leitura"); break;
+        case static_cast<int>(CodigoPeso::SemResposta):
+            falha = QStringLiteral("TimeOut !\r\nColoque o produto sobre a Balança!");
+            break;
+        case static_cast<int>(CodigoPeso::Sobrepeso):
+            falha = QStringLiteral("Sobrepeso !");
+            break;
+        case static_cast<int>(CodigoPeso::Negativo):
+            falha = QStringLiteral("Peso Negativo !");
+            break;
+        case static_cast<int>(CodigoPeso::Instavel):
+            falha = QStringLiteral("Peso Instavel ! \r\nTente Nova Leitura");
+            break;
         default: falha = QStringLiteral("Erro na leitura"); break;
         }
         return false;
