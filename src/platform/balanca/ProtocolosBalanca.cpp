@@ -15,7 +15,13 @@
 
 namespace {
 
-using namespace Controle;
+// Control bytes of the protocols.
+constexpr char ENQ = 0x05;
+constexpr char STX = 0x02;
+constexpr char ETX = 0x03;
+constexpr char CR = 0x0D;
+constexpr char LF = 0x0A;
+constexpr char ESC = 0x1B;
 
 // A number of at most nine digits, blanks around it, an optional leading
 // "-" (blanks may follow it) and at most one decimal separator; without a
@@ -92,15 +98,34 @@ bool Contem(QByteArrayView texto, QByteArrayView parte)
     return texto.indexOf(parte) >= 0;
 }
 
-} // namespace
-
 // --- The common frame: STX field ETX --------------------------------------
 //
 // The field is five digits with three implied decimals, the first a blank
 // when it is 0 and "-" when the weight is negative (Filizola "BP", Toledo
 // Prix 3 "Prt1/3/5", Magna); or a weight with its point and an optional sign
 // (Filizola MF, Toledo Prix 3 "Prt2", whose line ends with CR); or the field
-// filled with one letter: "I" unstable, "N" negative, "S" overload.
+// filled with one letter: "I" unstable, "N" negative, "S" overload. The
+// models differ only in the request and in whether CR ends a frame too.
+
+constexpr int LarguraCampo = 5;
+constexpr int CasasImplicitas = 3;
+
+class LeitorQuadroSTX final : public ILeitorBalanca {
+public:
+    // With `aceitaFimCR`, CR ends a frame as ETX does (a scale that sends its
+    // weight line by line).
+    explicit LeitorQuadroSTX(QByteArray pedido, bool aceitaFimCR = false)
+        : m_pedido(std::move(pedido)), m_aceitaFimCR(aceitaFimCR)
+    {
+    }
+    QByteArray Pedido() const override { return m_pedido; }
+    std::optional<double> Interpreta(QByteArrayView recebido) const override;
+
+private:
+    static double LeCampo(QByteArrayView campo);
+    QByteArray m_pedido;
+    bool m_aceitaFimCR;
+};
 
 std::optional<double> LeitorQuadroSTX::Interpreta(QByteArrayView recebido) const
 {
@@ -114,7 +139,7 @@ std::optional<double> LeitorQuadroSTX::Interpreta(QByteArrayView recebido) const
                 inicio = i - 1;
                 break;
             }
-            if (c == ETX || (m_formato.aceitaFimCR && c == CR))
+            if (c == ETX || (m_aceitaFimCR && c == CR))
                 return LeCampo(recebido.sliced(inicio + 1, i - inicio - 1));
             if (i == recebido.size() - 1)
                 return std::nullopt;
@@ -123,7 +148,7 @@ std::optional<double> LeitorQuadroSTX::Interpreta(QByteArrayView recebido) const
     return std::nullopt;
 }
 
-double LeitorQuadroSTX::LeCampo(QByteArrayView campo) const
+double LeitorQuadroSTX::LeCampo(QByteArrayView campo)
 {
     if (!campo.isEmpty()) {
         const char letra = campo[0];
@@ -135,10 +160,10 @@ double LeitorQuadroSTX::LeCampo(QByteArrayView campo) const
     }
 
     const bool pontoExplicito = Contem(campo, ".");
-    if (!pontoExplicito && campo.size() != m_formato.larguraCampo)
+    if (!pontoExplicito && campo.size() != LarguraCampo)
         return CodigoPeso::ErroLeitura;
     bool negativo = false;
-    const std::optional<double> peso = LeNumero(campo, '.', m_formato.casasImplicitas, negativo);
+    const std::optional<double> peso = LeNumero(campo, '.', CasasImplicitas, negativo);
     if (!peso)
         return CodigoPeso::ErroLeitura;
     return negativo ? CodigoPeso::Negativo : *peso;
@@ -156,6 +181,12 @@ double LeitorQuadroSTX::LeCampo(QByteArrayView campo) const
 // the stability mark is the byte just before the label; a label preceded by
 // anything else (the escape sequences of "Urano C") is taken as stable,
 // since that layout sends stable weights only.
+
+class LeitorUrano final : public ILeitorBalanca {
+public:
+    QByteArray Pedido() const override;
+    std::optional<double> Interpreta(QByteArrayView recebido) const override;
+};
 
 QByteArray LeitorUrano::Pedido() const
 {
@@ -203,6 +234,12 @@ std::optional<double> LeitorUrano::Interpreta(QByteArrayView recebido) const
 // price and the total. The reading is the number just before the first "kg"
 // of the first line that has one; lines without it (headers) are passed over.
 
+class LeitorUranoPOP final : public ILeitorBalanca {
+public:
+    QByteArray Pedido() const override;
+    std::optional<double> Interpreta(QByteArrayView recebido) const override;
+};
+
 QByteArray LeitorUranoPOP::Pedido() const
 {
     return QByteArray(1, ENQ);
@@ -240,6 +277,12 @@ std::optional<double> LeitorUranoPOP::Interpreta(QByteArrayView recebido) const
 // read). An "S11" answer (weight digits, stable only) is read too. Four
 // digits are hundredths (a scale set to pounds), five are thousandths
 // (metric); the reading is in the scale's own unit.
+
+class LeitorMagellan final : public ILeitorBalanca {
+public:
+    QByteArray Pedido() const override;
+    std::optional<double> Interpreta(QByteArrayView recebido) const override;
+};
 
 QByteArray LeitorMagellan::Pedido() const
 {
@@ -279,6 +322,8 @@ std::optional<double> LeitorMagellan::Interpreta(QByteArrayView recebido) const
     });
 }
 
+} // namespace
+
 // --- Digitron ------------------------------------------------------------------
 //
 // The scale sends without being asked, frame after frame: a status byte, the
@@ -309,13 +354,13 @@ std::unique_ptr<ILeitorBalanca> CriaLeitorBalanca(TModeloBalanca modelo)
     case TModeloBalanca::balFilizola:
     case TModeloBalanca::balLucasTec:
     case TModeloBalanca::balLider:
-        return std::make_unique<LeitorQuadroSTX>(FormatoQuadroSTX{enq});
+        return std::make_unique<LeitorQuadroSTX>(enq);
     case TModeloBalanca::balToledo:
     case TModeloBalanca::balToledo2090:
     case TModeloBalanca::balToledo2180:
-        return std::make_unique<LeitorQuadroSTX>(FormatoQuadroSTX{enq, true});
+        return std::make_unique<LeitorQuadroSTX>(enq, true);
     case TModeloBalanca::balMagna:
-        return std::make_unique<LeitorQuadroSTX>(FormatoQuadroSTX{QByteArrayLiteral("P")});
+        return std::make_unique<LeitorQuadroSTX>(QByteArrayLiteral("P"));
     case TModeloBalanca::balUrano: return std::make_unique<LeitorUrano>();
     case TModeloBalanca::balUranoPOP: return std::make_unique<LeitorUranoPOP>();
     case TModeloBalanca::balMagellan: return std::make_unique<LeitorMagellan>();

@@ -40,17 +40,6 @@ inline constexpr double ErroLeitura = -9;
 inline constexpr double Sobrepeso = -10;
 }
 
-// Control bytes of the protocols.
-namespace Controle {
-inline constexpr char EOT = 0x04;
-inline constexpr char ENQ = 0x05;
-inline constexpr char STX = 0x02;
-inline constexpr char ETX = 0x03;
-inline constexpr char CR = 0x0D;
-inline constexpr char LF = 0x0A;
-inline constexpr char ESC = 0x1B;
-}
-
 class ILeitorBalanca {
 public:
     virtual ~ILeitorBalanca() = default;
@@ -63,47 +52,6 @@ public:
 
 // The reader of a model; nothing for balNenhum and for values outside the list.
 std::unique_ptr<ILeitorBalanca> CriaLeitorBalanca(TModeloBalanca modelo);
-
-// One frame "STX field end" shared by the models whose answers differ only in
-// the request, the terminator and the width of the field (see the .cpp).
-struct FormatoQuadroSTX {
-    QByteArray pedido;
-    // ETX always ends a frame; CR too when this is set (a scale that sends
-    // its weight line by line).
-    bool aceitaFimCR = false;
-    // Width of a field of digits only, read with `casasImplicitas` decimals.
-    int larguraCampo = 5;
-    int casasImplicitas = 3;
-};
-
-class LeitorQuadroSTX final : public ILeitorBalanca {
-public:
-    explicit LeitorQuadroSTX(FormatoQuadroSTX formato) : m_formato(std::move(formato)) {}
-    QByteArray Pedido() const override { return m_formato.pedido; }
-    std::optional<double> Interpreta(QByteArrayView recebido) const override;
-
-private:
-    double LeCampo(QByteArrayView campo) const;
-    FormatoQuadroSTX m_formato;
-};
-
-class LeitorUrano final : public ILeitorBalanca {
-public:
-    QByteArray Pedido() const override;
-    std::optional<double> Interpreta(QByteArrayView recebido) const override;
-};
-
-class LeitorUranoPOP final : public ILeitorBalanca {
-public:
-    QByteArray Pedido() const override;
-    std::optional<double> Interpreta(QByteArrayView recebido) const override;
-};
-
-class LeitorMagellan final : public ILeitorBalanca {
-public:
-    QByteArray Pedido() const override;
-    std::optional<double> Interpreta(QByteArrayView recebido) const override;
-};
 
 class LeitorDigitron final : public ILeitorBalanca {
 public:
