@@ -108,17 +108,16 @@ double TBalanca::LePeso(int MillisecTimeOut)
         throw Exception(QStringLiteral("A balança não está ativa."));
     m_ultimoPesoLido = CodigoPeso::SemResposta;
     const QDeadlineTimer prazo(std::max(0, MillisecTimeOut));
-    const auto restante = [&prazo] { return static_cast<int>(std::max<qint64>(0, prazo.remainingTime())); };
 
     // Only what comes after the request answers it.
     m_porta->Descarta();
     const QByteArray pedido = m_leitor->Pedido();
-    if (!pedido.isEmpty() && !m_porta->Escreve(pedido, restante()))
+    if (!pedido.isEmpty() && !m_porta->Escreve(pedido, Restante(prazo)))
         return m_ultimoPesoLido;
 
     QByteArray recebido;
     do {
-        recebido += m_porta->Le(restante());
+        recebido += m_porta->Le(Restante(prazo));
         if (const std::optional<double> leitura = m_leitor->Interpreta(recebido)) {
             m_ultimoPesoLido = *leitura;
             break;

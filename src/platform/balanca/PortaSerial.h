@@ -3,8 +3,10 @@
 // real devices with Qt SerialPort; tests put a recording double in its place.
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -42,6 +44,13 @@ public:
     // nothing came. Throws on an error of the device.
     virtual QByteArray Le(int milissegundos) = 0;
 };
+
+// What is left of a deadline, as the milliseconds the port's calls take;
+// never negative, so a deadline that has passed waits no more.
+inline int Restante(const QDeadlineTimer& prazo)
+{
+    return static_cast<int>(std::max<qint64>(0, prazo.remainingTime()));
+}
 
 using FabricaPortaSerial = std::function<std::unique_ptr<IPortaSerial>()>;
 

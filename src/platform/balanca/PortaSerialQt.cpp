@@ -2,8 +2,6 @@
 
 #include "Excecoes.h"
 
-#include <QDeadlineTimer>
-
 namespace {
 
 [[noreturn]] void AjusteInvalido()
@@ -53,11 +51,6 @@ QSerialPort::FlowControl FluxoQt(TControleFluxo fluxo)
     case TControleFluxo::hsRTS_CTS: return QSerialPort::HardwareControl;
     }
     AjusteInvalido();
-}
-
-int Restante(const QDeadlineTimer& prazo)
-{
-    return static_cast<int>(std::max<qint64>(0, prazo.remainingTime()));
 }
 
 } // namespace
