@@ -8,12 +8,12 @@
 #include "Excecoes.h"
 #include "JanelaTeste.h"
 #include "PortaSerialGravadora.h"
+#include "PortasCom.h"
 #include "TNumericEdit.h"
 #include "balanca/Balanca.h"
 #include "ui_uConfig.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
@@ -365,7 +365,9 @@ TEST_F(TesteBalancaReal, BalancaMudaEsgotaOTempo)
 
 struct CasoErroReal {
     const char* nome;
-    std::function<void(Ui::TfrmPrincipal&)> ajusta;
+    // Sets the screen up; a COMn link it makes goes into `link`, to be
+    // removed when the test ends.
+    std::function<void(Ui::TfrmPrincipal&, std::optional<LinkCom>& link)> ajusta;
     QString erro;
     bool abriu;
 };
@@ -379,7 +381,8 @@ class ErroReal : public TesteBalancaReal, public ::testing::WithParamInterface<C
 
 TEST_P(ErroReal, RelatorioPadraoEtiquetaVaziaPortaLiberada)
 {
-    GetParam().ajusta(ui());
+    std::optional<LinkCom> link;
+    GetParam().ajusta(ui(), link);
     QString erro = GetParam().erro;
     erro.replace(u"$XDG"_s, QFile::decodeName(qgetenv("XDG_CONFIG_HOME")));
     Testa();
@@ -392,18 +395,15 @@ TEST_P(ErroReal, RelatorioPadraoEtiquetaVaziaPortaLiberada)
 INSTANTIATE_TEST_SUITE_P(
     Balanca, ErroReal,
     ::testing::Values(
-        CasoErroReal{"nenhuma", [](Ui::TfrmPrincipal& ui) { ui.BalancaModelo->setCurrentIndex(0); },
+        CasoErroReal{"nenhuma", [](Ui::TfrmPrincipal& ui, auto&) { ui.BalancaModelo->setCurrentIndex(0); },
                      u"Nenhum modelo de balança escolhido. Escolha o modelo da balança e tente de novo."_s, false},
-        CasoErroReal{"parada_item_vazio", [](Ui::TfrmPrincipal& ui) { ui.BalancaStop->setCurrentIndex(3); },
+        CasoErroReal{"parada_item_vazio", [](Ui::TfrmPrincipal& ui, auto&) { ui.BalancaStop->setCurrentIndex(3); },
                      u"Bits de parada da balança não escolhidos ou inválidos."_s, false},
-        CasoErroReal{"sem_handshake", [](Ui::TfrmPrincipal& ui) { ui.BalancaHandShake->setCurrentIndex(-1); },
+        CasoErroReal{"sem_handshake", [](Ui::TfrmPrincipal& ui, auto&) { ui.BalancaHandShake->setCurrentIndex(-1); },
                      u"Handshaking da balança não escolhido ou inválido."_s, false},
         CasoErroReal{"dispositivo_ausente",
-                     [](Ui::TfrmPrincipal& ui) {
-                         const QString pasta = QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) + u"/Kestramor/dosdevices"_s;
-                         QDir().mkpath(pasta);
-                         QFile::remove(pasta + u"/com9"_s);
-                         QFile::link(u"/nao/existe"_s, pasta + u"/com9"_s);
+                     [](Ui::TfrmPrincipal& ui, std::optional<LinkCom>& link) {
+                         link.emplace(9, u"/nao/existe"_s);
                          ui.BalancaPorta->setEditText(u"COM9"_s);
                      },
                      u"Não foi possível abrir a porta serial COM9 ($XDG/Kestramor/dosdevices/com9): "

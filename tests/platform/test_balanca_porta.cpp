@@ -5,6 +5,7 @@
 
 #include "BalancaSimulada.h"
 #include "PortaSerialGravadora.h"
+#include "PortasCom.h"
 #include "Excecoes.h"
 #include "balanca/Balanca.h"
 #include "balanca/PortaSerialQt.h"
@@ -32,27 +33,6 @@ namespace {
 
 const QByteArray ENQ("\x05");
 const QByteArray QuadroPeso("\x02 1250\x03");
-
-QString PastaDosDevices()
-{
-    return QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) + u"/Kestramor/dosdevices"_s;
-}
-
-// A link COMn -> destino in the shop's device folder, for one test.
-class LinkCom {
-public:
-    LinkCom(int numero, const QString& destino) : m_caminho(PastaDosDevices() + u"/com"_s + QString::number(numero))
-    {
-        QDir().mkpath(PastaDosDevices());
-        QFile::remove(m_caminho);
-        EXPECT_TRUE(QFile::link(destino, m_caminho));
-    }
-    ~LinkCom() { QFile::remove(m_caminho); }
-    const QString& Caminho() const { return m_caminho; }
-
-private:
-    QString m_caminho;
-};
 
 QString TextoDoErro(const std::function<void()>& acao)
 {

@@ -4,6 +4,7 @@
 // that the test starts on its own folder and port.
 #include "Dispositivos.h"
 #include "ListasOpcoes.h"
+#include "PortasCom.h"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +40,6 @@ using namespace Qt::StringLiterals;
 }
 
 namespace {
-
-QString PastaDosDevices()
-{
-    return QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) + u"/Kestramor/dosdevices"_s;
-}
 
 // The master side of a pseudo-terminal; its slave is a serial line for the
 // program under test.
