@@ -1,11 +1,6 @@
 #include "BancoBenchmark.h"
 
-#include "TRadioGroup.h"
-#include "uConfig.h"
-#include "ui_uConfig.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
+#include "JanelaNoServidor.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -23,12 +18,5 @@ std::optional<BancoBenchmark> CriaBancoBenchmark(const char* programa, const QSt
 
 void ApontaJanelaParaOBanco(TfrmPrincipal& janela, const BancoBenchmark& banco)
 {
-    Ui::TfrmPrincipal& ui = *janela.ui;
-    ui.rgLocalizacao->setItemIndex(0);
-    ui.cbUsarBancoOffline->setChecked(false);
-    ui.cbUsarVarBan->setChecked(false);
-    ui.EdUser->setText(QStringLiteral("SYSDBA"));
-    ui.EdCNH->setText(banco.servidor->SenhaDigitada());
-    ui.edDbPorta->setText(QString::number(banco.servidor->Porta()));
-    ui.edDiretorio->setText(banco.pasta);
+    ApontaJanelaParaOServidor(janela, *banco.servidor, banco.pasta);
 }

@@ -37,7 +37,6 @@ namespace {
 
 const QString kLocalhost = QStringLiteral("LOCALHOST");
 const QString kUsuarioPadrao = QStringLiteral("SYSDBA");
-const QString kPortaPadrao = QStringLiteral("3050");
 // Appended to every typed password; the reserved value stands for the
 // engine's default administrator password instead.
 const QString kSufixoSenha = QStringLiteral("qxz");
@@ -65,7 +64,7 @@ QString ConfigServerSenha(const Ui::TfrmPrincipal& ui)
 QString ConfigServerPorta(const Ui::TfrmPrincipal& ui)
 {
     const QString porta = Texto(ui.edDbPorta);
-    return IIf(porta.isEmpty(), kPortaPadrao, porta);
+    return IIf(porta.isEmpty(), kPortaFirebirdPadrao.toString(), porta);
 }
 
 // The server of the several-databases tab: the local machine, or the one typed.

@@ -3,6 +3,7 @@
 // every connection, and the message boxes that every subsystem uses to
 // report expected outcomes.
 
+#include "PortaFirebird.h"
 #include "bibliotecaArray.Variaveis.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ public:
 private:
     QString fServer;
     QString fDatabase;
-    QString fPort = QStringLiteral("3050");
+    QString fPort = kPortaFirebirdPadrao.toString();
     QString fUserName = QStringLiteral("SYSDBA");
     QString fPassWord;
 };

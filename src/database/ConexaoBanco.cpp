@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-const QString kPortaPadrao = QStringLiteral("3050");
-}
-
 TConexaoBanco::TConexaoBanco(QObject* parent) : QObject(parent) {}
 
 TConexaoBanco::~TConexaoBanco()
@@ -18,7 +14,7 @@ TConexaoBanco::~TConexaoBanco()
 QString TConexaoBanco::StringConexao() const
 {
     QString servidor = Server;
-    if (!servidor.isEmpty() && !servidor.contains(u'/') && !Port.isEmpty() && Port != kPortaPadrao)
+    if (!servidor.isEmpty() && !Port.isEmpty() && AcrescentaPorta(servidor, Port))
         servidor += u'/' + Port;
     // No host is this machine, named outright: a bare path would let the
     // client read a drive letter ("C:\Pravix\...") as the name of a host.
@@ -142,12 +138,11 @@ void TConsultaBanco::Open()
     Prepare();
     const QString sql = m_sqlPreparado;
     const int dialeto = m_conexao->SQLDialect;
-    bool primeira = true;
     m_resultado = m_conexao->ComFailover([&](ISessaoBanco& sessao) {
-        // After a failover the statement is prepared again on the new attachment.
-        if (!primeira || !m_comando)
+        // Losing the attachment released the statement (Desanexa), so after a
+        // failover it is prepared again on the new one.
+        if (!m_comando)
             m_comando = sessao.Prepara(sql, dialeto);
-        primeira = false;
         return m_comando->Executa();
     });
     // All rows are read: nothing of the statement is needed any more.

@@ -19,6 +19,7 @@
 // - No login dialog: a connection never asks for credentials.
 
 #include "ClienteBanco.h"
+#include "PortaFirebird.h"
 
 #include <QObject>
 #include <QString>
@@ -48,7 +49,7 @@ public:
     // Path of the database file as the server sees it.
     QString Database;
     // Port of a server text that names none; "3050", Firebird's own, adds nothing.
-    QString Port = QStringLiteral("3050");
+    QString Port = kPortaFirebirdPadrao.toString();
     // Dialect in which statements are prepared.
     int SQLDialect = 3;
     // Kept for the settings that set it: there is no login dialog.

@@ -3,12 +3,11 @@
 #include "Ambiente.h"
 #include "BibliotecaDB.Connection.h"
 #include "ConexaoBanco.h"
+#include "PortaFirebird.h"
 
 #include <QFileInfo>
 
 namespace {
-
-const QString kPortaPadrao = QStringLiteral("3050");
 
 // The multiarch folder of the build, where Debian puts shared libraries.
 #if defined(__x86_64__)
@@ -48,7 +47,7 @@ void DbConexaoConfigurar(TConexaoBanco& pConexao, const TConfigServer& pConfig)
     pConexao.ClientLibrary = FbClientLocalizar();
     pConexao.Username = pConfig.UserName();
     pConexao.Password = pConfig.PassWord();
-    const bool comPorta = pConfig.Port() != kPortaPadrao && !pConfig.Server().contains(u'/');
+    const bool comPorta = AcrescentaPorta(pConfig.Server(), pConfig.Port());
     pConexao.Server = pConfig.Server() + IIf(comPorta, u'/' + pConfig.Port(), QString());
     pConexao.Options.LocalFailover = true;
     pConexao.Options.DisconnectedMode = true;

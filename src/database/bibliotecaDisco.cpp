@@ -44,13 +44,6 @@ bool DiretorioGarantir(QString pDiretorio)
     return QDir().mkdir(pDiretorio);
 }
 
-QString MensagemDe(const std::exception& e)
-{
-    if (const auto* excecao = dynamic_cast<const Exception*>(&e))
-        return excecao->Message();
-    return QString::fromLocal8Bit(e.what());
-}
-
 }
 
 bool DiretoriosCriar(const QString& pCaminho, bool pPorPartes, bool pFecharAoFalhar, int pTentativas)

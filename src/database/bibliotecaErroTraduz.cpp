@@ -203,8 +203,7 @@ QString ErroExcecaoLimpar(const QString& pErro)
 
 bool ErroRedeTraduzir(QString& pErro)
 {
-    constexpr QStringView kSemRede = u"Unable to complete network request to host";
-    const qsizetype posicao = pErro.indexOf(kSemRede);
+    const qsizetype posicao = pErro.indexOf(kErroSemRede);
     if (posicao >= 0) {
         // The host is named on this one line; the client adds lines of its own
         // after it (the reason, and a resolver's explanation for an unknown
@@ -222,9 +221,8 @@ bool ErroRedeTraduzir(QString& pErro)
                         u"\r\n", u"pode ter problemas com a rede/internet ou servidor."});
         return true;
     }
-    constexpr QStringView kRejeitada = u"connection rejected by remote interface";
-    if (pErro.contains(kRejeitada)) {
-        Substituir(pErro, kRejeitada, u"Conexão rejeitada pela interface remota.");
+    if (pErro.contains(kErroConexaoRejeitada)) {
+        Substituir(pErro, kErroConexaoRejeitada, u"Conexão rejeitada pela interface remota.");
         return true;
     }
     return false;

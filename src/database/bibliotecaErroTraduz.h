@@ -9,6 +9,13 @@
 // routine may be called from any thread at the same time.
 
 #include <QString>
+#include <QStringView>
+
+// The client's words for a server out of reach and for a refused connection:
+// the data module retries a statement that failed with either, and
+// ErroRedeTraduzir rewrites them.
+inline constexpr QStringView kErroSemRede = u"Unable to complete network request to host";
+inline constexpr QStringView kErroConexaoRejeitada = u"connection rejected by remote interface";
 
 // The one routine the rest of the program calls: cleans the text of the
 // engine's exception tags, then lets the first translator that recognises

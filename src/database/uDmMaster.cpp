@@ -3,7 +3,9 @@
 #include "Ambiente.h"
 #include "BibliotecaDB.Connection.h"
 #include "Dialogos.h"
+#include "Excecoes.h"
 #include "PaginaCodigoAnsi.h"
+#include "PortaFirebird.h"
 #include "bibliotecaArquivoTexto.h"
 #include "bibliotecaDb_Gdb.h"
 #include "bibliotecaDisco.h"
@@ -24,17 +26,6 @@ namespace {
 constexpr int kTentativas = 5;
 constexpr int kEsperaTentativa = 5000;
 
-// The texts of a lost or refused connection, as the client words them.
-const QString kRedeInacessivel = QStringLiteral("Unable to complete network request to host");
-const QString kConexaoRejeitada = QStringLiteral("connection rejected by remote interface");
-
-QString MensagemDe(const std::exception& e)
-{
-    if (const auto* excecao = dynamic_cast<const Exception*>(&e))
-        return excecao->Message();
-    return QString::fromLocal8Bit(e.what());
-}
-
 TDmMaster& Global(TDmMaster& chamado)
 {
     return DmMaster ? *DmMaster : chamado;
@@ -48,7 +39,7 @@ TDmMaster::TDmMaster(QObject* parent) : QObject(parent), IBServer(new TConexaoBa
     IBServer->setObjectName(QStringLiteral("IBServer"));
     IBServer->SQLDialect = 1;
     IBServer->LoginPrompt = false;
-    IBServer->Port = QStringLiteral("3050");
+    IBServer->Port = kPortaFirebirdPadrao.toString();
     IBServer->BeforeConnect = [this](QObject* Sender) { IBServerBeforeConnect(Sender); };
     DmMaster = this;
 }
@@ -145,7 +136,7 @@ bool SQLExecutar(TConsultaBanco*& pQuery, const QString& pSQL, bool pUltimoPrime
         return true;
     } catch (const std::exception& e) {
         vSQLErro = MensagemDe(e);
-        falha = vSQLErro.contains(kRedeInacessivel) || vSQLErro.contains(kConexaoRejeitada) ? Falha::Rede
+        falha = vSQLErro.contains(kErroSemRede) || vSQLErro.contains(kErroConexaoRejeitada) ? Falha::Rede
                                                                                              : Falha::Outra;
     }
 

@@ -42,13 +42,6 @@ private:
     bool m_ativo = true;
 };
 
-QString TextoDoErro(const std::exception& erro)
-{
-    if (const auto* nosso = dynamic_cast<const Exception*>(&erro))
-        return nosso->Message();
-    return QString::fromLocal8Bit(erro.what());
-}
-
 } // namespace
 
 TMobileAvaliador_Status MobileAvaliadorStatusDaMensagem(const QString& pMensagem, TMobileAvaliador_TipoReq pTipoReq)
@@ -244,7 +237,7 @@ bool TMobileAvaliador::Executa(QWidget* pChamadoPeloForm, TMobileAvaliador_TipoR
                           pTipoReq == MobAval_TestarAvaliador ? QStringLiteral("Não foi possível gerar conectar")
                                                               : QStringLiteral("Mensagem não foi enviada"),
                           false);
-            Dialogos().ShowMessage(TextoDoErro(erro)); // still under the hourglass
+            Dialogos().ShowMessage(MensagemDe(erro)); // still under the hourglass
             return false;
         }
         cursor.Restaura();

@@ -35,3 +35,12 @@ class EAbort : public Exception {
 public:
     EAbort() : Exception(QStringLiteral("Operation aborted")) {}
 };
+
+// The text of any error as the user is shown it: ours carry it as it is,
+// others give what() in the machine's encoding.
+inline QString MensagemDe(const std::exception& e)
+{
+    if (const auto* excecao = dynamic_cast<const Exception*>(&e))
+        return excecao->Message();
+    return QString::fromLocal8Bit(e.what());
+}

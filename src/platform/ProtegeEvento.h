@@ -14,10 +14,8 @@ void ProtegeEvento(F&& acao) noexcept
     try {
         acao();
     } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        Dialogos().ReportaErro(e.Message());
     } catch (const std::exception& e) {
-        Dialogos().ReportaErro(QString::fromLocal8Bit(e.what()));
+        Dialogos().ReportaErro(MensagemDe(e));
     } catch (...) {
         Dialogos().ReportaErro(QStringLiteral("Erro desconhecido"));
     }

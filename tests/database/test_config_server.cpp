@@ -31,8 +31,7 @@ protected:
             valoresNoTeste.push_back({ConfigServer->UserName(), ConfigServer->PassWord(), ConfigServer->Port(),
                                       ConfigServer->Database(), ConfigServer->Server()});
             caixasAntesDaConexao.push_back(static_cast<int>(dialogos.mostradas.size()));
-            const qsizetype doisPontos = parametros.stringConexao.indexOf(u':');
-            const QString servidor = doisPontos < 0 ? QString() : parametros.stringConexao.left(doisPontos);
+            const QString servidor = ServidorDaConexao(parametros.stringConexao);
             if (!alcancaveis.count(servidor))
                 throw EErroBanco(QStringLiteral("Unable to complete network request to host \"%1\".").arg(servidor));
         };

@@ -6,7 +6,9 @@
 
 #include "BibliotecaDB.Connection.h"
 #include "EscutaTcp.h"
+#include "JanelaNoServidor.h"
 #include "JanelaTeste.h"
+#include "LogSQL.h"
 #include "ServidorFirebird.h"
 #include "TRadioGroup.h"
 #include "bibliotecaErroTraduz.h"
@@ -15,7 +17,6 @@
 #include "ui_uConfig.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -46,27 +47,6 @@ protected:
         JanelaAberta::TearDown();
     }
 
-    // The window as a user would fill it for this server and database folder.
-    void Preenche(const ServidorFirebird& servidor, const QString& pasta)
-    {
-        ui->rgLocalizacao->setItemIndex(0);
-        ui->cbUsarBancoOffline->setChecked(false);
-        ui->cbUsarVarBan->setChecked(false);
-        ui->EdUser->setText(QStringLiteral("SYSDBA"));
-        ui->EdCNH->setText(servidor.SenhaDigitada());
-        ui->edDbPorta->setText(QString::number(servidor.Porta()));
-        ui->edDiretorio->setText(pasta);
-    }
-
-    QStringList ArquivosDeLog() const
-    {
-        QStringList arquivos;
-        QDirIterator it(PastaLogSQL(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            arquivos << it.next();
-        return arquivos;
-    }
-
     Ui::TfrmPrincipal* ui = nullptr;
     std::unique_ptr<TDmMaster> dados;
 };
@@ -74,7 +54,7 @@ protected:
 TEST_F(DadosServidor, TestarAConexaoComSucesso)
 {
     const ServidorFirebird& servidor = ServidorFirebird::DaExecucao();
-    Preenche(servidor, servidor.CriaBanco());
+    ApontaJanelaParaOServidor(*janela, servidor, servidor.CriaBanco());
     ui->btnTestarConecxao->click();
     EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Conectado com sucesso!")});
     EXPECT_FALSE(DmMaster->IBServer->Connected());
@@ -114,7 +94,7 @@ TEST_F(DadosServidor, TestarAConexaoQueFalhaMostraOTextoDoCliente)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        Preenche(servidor, pasta);
+        ApontaJanelaParaOServidor(*janela, servidor, pasta);
         ambiente.pastaPrograma = QCoreApplication::applicationDirPath();
         caso.prepara();
         dialogos.mostradas.clear();
@@ -130,8 +110,9 @@ TEST_F(DadosServidor, TestarAConexaoQueFalhaMostraOTextoDoCliente)
 TEST_F(DadosServidor, ConsultaDoDispositivoComoOAvaliadorAFaz)
 {
     const ServidorFirebird& servidor = ServidorFirebird::DaExecucao();
-    Preenche(servidor, servidor.CriaBanco(ServidorFirebird::SqlTabelaCelular() + QStringLiteral(
-        "INSERT INTO Celular VALUES ('u1', '192.168.0.50', 'Android', '1', 'Op', '01', 5, 'ATIVO');\n")));
+    const QString pasta = servidor.CriaBanco(ServidorFirebird::SqlTabelaCelular() + QStringLiteral(
+        "INSERT INTO Celular VALUES ('u1', '192.168.0.50', 'Android', '1', 'Op', '01', 5, 'ATIVO');\n"));
+    ApontaJanelaParaOServidor(*janela, servidor, pasta);
 
     ASSERT_TRUE(DmMaster->DbConectar(janela.get()));
     TConsultaBanco* consulta = nullptr;
@@ -150,7 +131,7 @@ TEST_F(DadosServidor, ConsultaDoDispositivoComoOAvaliadorAFaz)
 TEST_F(DadosServidor, ConsultaQueFalhaGravaOLogMostraETermina)
 {
     const ServidorFirebird& servidor = ServidorFirebird::DaExecucao();
-    Preenche(servidor, servidor.CriaBanco(ServidorFirebird::SqlTabelaCelular()));
+    ApontaJanelaParaOServidor(*janela, servidor, servidor.CriaBanco(ServidorFirebird::SqlTabelaCelular()));
     ambiente.agora = QTime(23, 59, 59);
     ASSERT_TRUE(DmMaster->DbConectar(janela.get()));
     TConsultaBanco* consulta = nullptr;
@@ -163,7 +144,7 @@ TEST_F(DadosServidor, ConsultaQueFalhaGravaOLogMostraETermina)
     const QString erro = QStringLiteral("Dynamic SQL Error\rSQL error code = -206\rColumn unknown\rCL.IPX\r"
                                         "At line 1, column 8");
     const QString arquivo = PastaLogSQL() + QStringLiteral("2024-01/2024-01-15_235959_SQL.LOG");
-    EXPECT_EQ(ArquivosDeLog(), QStringList{arquivo});
+    EXPECT_EQ(ArquivosDeLogSQL(), QStringList{arquivo});
     QFile log(arquivo);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), (QStringLiteral("IbDac\r\nErro: ") + erro + QStringLiteral("\r\n\r\nSQL: \r\n") + sql).toLatin1());
@@ -179,8 +160,9 @@ TEST_F(DadosServidor, ConsultaQueFalhaGravaOLogMostraETermina)
 TEST_F(DadosServidor, ServidorQueCaiEVoltaDuranteAsTentativas)
 {
     auto servidor = ServidorFirebird::Proprio();
-    Preenche(*servidor, servidor->CriaBanco(ServidorFirebird::SqlTabelaCelular() + QStringLiteral(
-        "INSERT INTO Celular VALUES ('u1', '10.1.1.1', 'Android', '1', 'Op', '01', 5, 'ATIVO');\n")));
+    const QString pasta = servidor->CriaBanco(ServidorFirebird::SqlTabelaCelular() + QStringLiteral(
+        "INSERT INTO Celular VALUES ('u1', '10.1.1.1', 'Android', '1', 'Op', '01', 5, 'ATIVO');\n"));
+    ApontaJanelaParaOServidor(*janela, *servidor, pasta);
     ASSERT_TRUE(DmMaster->DbConectar(janela.get()));
 
     servidor->Mata();
@@ -195,7 +177,7 @@ TEST_F(DadosServidor, ServidorQueCaiEVoltaDuranteAsTentativas)
     EXPECT_EQ(consulta->CampoTexto(QStringLiteral("Ip")), QStringLiteral("10.1.1.1"));
     EXPECT_EQ(ambiente.esperas, (std::vector<int>{5000, 5000}));
     EXPECT_EQ(vSQLTentativas, 5);
-    EXPECT_TRUE(ArquivosDeLog().isEmpty());
+    EXPECT_TRUE(ArquivosDeLogSQL().isEmpty());
     EXPECT_TRUE(dialogos.mostradas.empty());
     delete consulta;
     DmMaster->IBServer->Close();
@@ -204,14 +186,14 @@ TEST_F(DadosServidor, ServidorQueCaiEVoltaDuranteAsTentativas)
 TEST_F(DadosServidor, ServidorQueNaoVoltaEsgotaAsTentativas)
 {
     auto servidor = ServidorFirebird::Proprio();
-    Preenche(*servidor, servidor->CriaBanco(ServidorFirebird::SqlTabelaCelular()));
+    ApontaJanelaParaOServidor(*janela, *servidor, servidor->CriaBanco(ServidorFirebird::SqlTabelaCelular()));
     ASSERT_TRUE(DmMaster->DbConectar(janela.get()));
     servidor->Mata();
     TConsultaBanco* consulta = nullptr;
     QueryCriar(DmMaster->IBServer, consulta);
     EXPECT_THROW(SQLExecutar(consulta, kSqlCelular, false, false), EAbort);
     EXPECT_EQ(ambiente.esperas, std::vector<int>(5, 5000));
-    EXPECT_EQ(ArquivosDeLog().size(), 1);
+    EXPECT_EQ(ArquivosDeLogSQL().size(), 1);
     ASSERT_EQ(dialogos.mostradas.size(), 1u);
     EXPECT_TRUE(dialogos.mostradas[0].texto.endsWith(QStringLiteral("\r\n\r\nO sistema será fechado,\r\nabra o sistema novamente.")));
     EXPECT_TRUE(ambiente.terminoPedido);

@@ -5,6 +5,7 @@
 
 #include "ClienteBancoDupla.h"
 #include "Duplas.h"
+#include "LogSQL.h"
 #include "bibliotecaArquivoTexto.h"
 #include "bibliotecaDisco.h"
 #include "bibliotecaErroTraduz.h"
@@ -12,7 +13,6 @@
 #include "uDmMaster.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -59,16 +59,6 @@ protected:
         };
     }
 
-    QStringList ArquivosDeLog() const
-    {
-        QStringList arquivos;
-        QDirIterator it(PastaLogSQL(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            arquivos << it.next();
-        arquivos.sort();
-        return arquivos;
-    }
-
     DialogosRoteiro dialogos;
     AmbienteRoteiro ambiente;
     ClienteBancoRoteiro cliente;
@@ -91,7 +81,7 @@ TEST_F(SqlExecutarTeste, ConexaoQueVoltaNaTerceiraTentativa)
         EXPECT_TRUE(vSQLErro.isEmpty());
         EXPECT_EQ(consulta->CampoTexto(QStringLiteral("Ip")), QStringLiteral("10.0.0.1"));
     }
-    EXPECT_TRUE(ArquivosDeLog().isEmpty());
+    EXPECT_TRUE(ArquivosDeLogSQL().isEmpty());
     EXPECT_TRUE(dialogos.mostradas.empty());
     EXPECT_FALSE(ambiente.terminoPedido);
 }
@@ -103,7 +93,7 @@ TEST_F(SqlExecutarTeste, ConexaoQueNaoVoltaTerminaOPrograma)
     EXPECT_EQ(execucoes, 6);
     EXPECT_EQ(ambiente.esperas, std::vector<int>(5, 5000));
     EXPECT_EQ(vSQLTentativas, 5);
-    const QStringList logs = ArquivosDeLog();
+    const QStringList logs = ArquivosDeLogSQL();
     ASSERT_EQ(logs.size(), 1);
     EXPECT_EQ(Conteudo(logs[0]), QByteArray("IbDac\r\nErro: ") + kRede.toLatin1()
                                      + QByteArray("\r\n\r\nSQL: \r\nselect Ip from Celular"));
@@ -135,7 +125,7 @@ TEST_F(SqlExecutarTeste, OutrasFalhasNaoTentamDeNovo)
         EXPECT_THROW(SQLExecutar(consulta, QStringLiteral("select cl.IpX from Celular cl"), false, false), EAbort);
         EXPECT_EQ(execucoes, 1);
         EXPECT_TRUE(ambiente.esperas.empty());
-        const QStringList logs = ArquivosDeLog();
+        const QStringList logs = ArquivosDeLogSQL();
         ASSERT_EQ(logs.size(), 1);
         ASSERT_EQ(dialogos.mostradas.size(), 1u);
         EXPECT_EQ(dialogos.mostradas[0].texto,
@@ -179,7 +169,7 @@ TEST_F(SqlExecutarTeste, CaminhoEBytesDoLog)
         SQLLogGravar(caso.erro, caso.sql, arquivo);
         EXPECT_EQ(arquivo, PastaLogSQL() + caso.arquivo);
         EXPECT_EQ(Conteudo(arquivo), caso.bytes);
-        EXPECT_EQ(ArquivosDeLog(), QStringList{arquivo});
+        EXPECT_EQ(ArquivosDeLogSQL(), QStringList{arquivo});
     }
     EXPECT_TRUE(dialogos.mostradas.empty());
     EXPECT_TRUE(PastaLogSQL().endsWith(QStringLiteral("/state/Kestramor/Pravix/Log/")));
@@ -192,7 +182,7 @@ TEST_F(SqlExecutarTeste, DuasFalhasNoMesmoSegundoGuardamOsDoisLogs)
     EXPECT_THROW(SQLExecutar(consulta, QStringLiteral("select 2"), false, false), EAbort);
     const QString primeiro = PastaLogSQL() + QStringLiteral("2023-03/2023-03-02_142530_SQL.LOG");
     const QString segundo = PastaLogSQL() + QStringLiteral("2023-03/2023-03-02_142530_2_SQL.LOG");
-    EXPECT_EQ(ArquivosDeLog(), (QStringList{segundo, primeiro}));
+    EXPECT_EQ(ArquivosDeLogSQL(), (QStringList{segundo, primeiro}));
     EXPECT_TRUE(Conteudo(primeiro).endsWith("select 1"));
     EXPECT_TRUE(Conteudo(segundo).endsWith("select 2"));
     ASSERT_EQ(dialogos.mostradas.size(), 2u);

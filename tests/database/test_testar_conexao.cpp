@@ -4,8 +4,8 @@
 
 #include "ServidorFirebird.h"
 #include "DescobertaDispositivosDupla.h"
+#include "JanelaNoServidor.h"
 #include "Registro.h"
-#include "TRadioGroup.h"
 #include "TabelaConfiguracoes.h"
 #include "firebird/ClienteFirebird.h"
 #include "uConfig.h"
@@ -14,10 +14,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -54,18 +52,6 @@ protected:
         janela.reset();
         EsvaziaPool();
         QFile::remove(CaminhoArquivoRegistro());
-    }
-
-    void Preenche(const ServidorFirebird& servidor, const QString& pasta, const QString& senha)
-    {
-        Ui::TfrmPrincipal& ui = *janela->ui;
-        ui.rgLocalizacao->setItemIndex(0);
-        ui.cbUsarBancoOffline->setChecked(false);
-        ui.cbUsarVarBan->setChecked(false);
-        ui.EdUser->setText(QStringLiteral("SYSDBA"));
-        ui.EdCNH->setText(senha);
-        ui.edDbPorta->setText(QString::number(servidor.Porta()));
-        ui.edDiretorio->setText(pasta);
     }
 
     // Presses the button; every box that comes up is read and answered with
@@ -105,7 +91,7 @@ TEST_F(TestarConexao, CaixaRealDeSucessoEDeErro)
     const ServidorFirebird& servidor = ServidorFirebird::DaExecucao();
     const QString pasta = servidor.CriaBanco();
 
-    Preenche(servidor, pasta, servidor.SenhaDigitada());
+    ApontaJanelaParaOServidor(*janela, servidor, pasta);
     std::vector<CaixaVista> vistas = Pressiona();
     ASSERT_EQ(vistas.size(), 1u);
     EXPECT_EQ(vistas[0].legenda, QStringLiteral("Informação"));
@@ -116,7 +102,7 @@ TEST_F(TestarConexao, CaixaRealDeSucessoEDeErro)
     EXPECT_TRUE(janela->isEnabled());
     EXPECT_FALSE(DmMaster->IBServer->Connected());
 
-    Preenche(servidor, pasta, QStringLiteral("errada"));
+    ApontaJanelaParaOServidor(*janela, servidor, pasta, QStringLiteral("errada"));
     vistas = Pressiona();
     ASSERT_EQ(vistas.size(), 1u);
     EXPECT_EQ(vistas[0].legenda, QStringLiteral("Erro"));

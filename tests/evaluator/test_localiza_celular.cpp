@@ -6,12 +6,12 @@
 #include "DispositivoHttpTeste.h"
 #include "EscutaTcp.h"
 #include "JanelaComBanco.h"
+#include "LogSQL.h"
 #include "ServidorFirebird.h"
 #include "WebServ.MobileAvaliador.h"
 #include "ui_uConfig.h"
 
 #include <QComboBox>
-#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -219,10 +219,7 @@ TEST_F(LocalizaCelular, FalhaDaConsultaRegistraMostraTerminaENaoDeixaCliente)
     EXPECT_TRUE(texto.startsWith(QStringLiteral("Não foi possível executar uma query,"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("CELULAR"))) << texto.toStdString();
 
-    QStringList logs;
-    QDirIterator it(PastaLogSQL(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        logs << it.next();
+    const QStringList logs = ArquivosDeLogSQL();
     ASSERT_EQ(logs.size(), 1);
     EXPECT_TRUE(texto.contains(logs[0]));
     QFile log(logs[0]);

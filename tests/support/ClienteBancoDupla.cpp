@@ -46,12 +46,16 @@ std::unique_ptr<ISessaoBanco> ClienteBancoRoteiro::Conecta(const ParametrosConex
     return std::make_unique<SessaoRoteiro>(*this);
 }
 
+QString ServidorDaConexao(const QString& stringConexao)
+{
+    const qsizetype doisPontos = stringConexao.indexOf(u':');
+    return doisPontos < 0 ? QString() : stringConexao.left(doisPontos);
+}
+
 QStringList ServidoresConectados(const ClienteBancoRoteiro& cliente)
 {
     QStringList servidores;
-    for (const auto& conexao : cliente.conexoes) {
-        const qsizetype doisPontos = conexao.stringConexao.indexOf(u':');
-        servidores << (doisPontos < 0 ? QString() : conexao.stringConexao.left(doisPontos));
-    }
+    for (const auto& conexao : cliente.conexoes)
+        servidores << ServidorDaConexao(conexao.stringConexao);
     return servidores;
 }

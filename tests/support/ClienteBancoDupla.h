@@ -32,6 +32,9 @@ public:
     int descartadas = 0;
 };
 
-// The servers of the attachments asked for, in order ("" for a local path);
-// read from the connect strings, so the tests use database folders without ":".
+// The server a connect string names: what comes before its first ":" ("" for
+// a local path), so the tests use database folders without ":".
+QString ServidorDaConexao(const QString& stringConexao);
+
+// The servers of the attachments asked for, in order (ServidorDaConexao).
 QStringList ServidoresConectados(const ClienteBancoRoteiro& cliente);

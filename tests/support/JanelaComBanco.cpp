@@ -1,13 +1,10 @@
 #include "JanelaComBanco.h"
 
+#include "JanelaNoServidor.h"
 #include "ServidorFirebird.h"
-#include "TRadioGroup.h"
 #include "firebird/ClienteFirebird.h"
-#include "ui_uConfig.h"
 
-#include <QCheckBox>
 #include <QDir>
-#include <QLineEdit>
 
 void JanelaComBanco::SetUp()
 {
@@ -35,21 +32,13 @@ QString JanelaComBanco::UsaBanco(const QString& sql)
 
 void JanelaComBanco::Preenche(const QString& pasta)
 {
-    Ui::TfrmPrincipal& ui = *janela->ui;
-    ui.rgLocalizacao->setItemIndex(0);
-    ui.cbUsarBancoOffline->setChecked(false);
-    ui.cbUsarVarBan->setChecked(false);
-    ui.EdUser->setText(QStringLiteral("SYSDBA"));
-    ui.EdCNH->setText(servidor->SenhaDigitada());
-    ui.edDbPorta->setText(QString::number(servidor->Porta()));
-    ui.edDiretorio->setText(pasta);
+    ApontaJanelaParaOServidor(*janela, *servidor, pasta);
 }
 
 QString JanelaComBanco::LinhaCelular(const QString& uuid, const std::optional<QString>& ip, const QString& loja,
                                      int caixa)
 {
-    const auto aspas = [](const QString& texto) { return u'\'' + QString(texto).replace(u'\'', QStringLiteral("''")) + u'\''; };
     return QStringLiteral("INSERT INTO Celular (UuId, Ip, Plataforma, Versao, Operador, Loja, Caixa, Status) "
                           "VALUES (%1, %2, 'Android', '1.0', 'Operador', %3, %4, 'ATIVO');\n")
-        .arg(aspas(uuid), ip ? aspas(*ip) : QStringLiteral("NULL"), aspas(loja), QString::number(caixa));
+        .arg(AspasSql(uuid), ip ? AspasSql(*ip) : QStringLiteral("NULL"), AspasSql(loja), QString::number(caixa));
 }

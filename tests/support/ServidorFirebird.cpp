@@ -57,11 +57,6 @@ QString Executa(const QString& programa, const QStringList& argumentos, const QB
     return saida;
 }
 
-QString Aspas(const QString& texto)
-{
-    return u'\'' + QString(texto).replace(u'\'', QStringLiteral("''")) + u'\'';
-}
-
 // Something accepts connections on 127.0.0.1:porta.
 bool PortaAtende(int porta)
 {
@@ -176,7 +171,7 @@ QString ServidorFirebird::CriaBanco(const QString& sql) const
     EntregaAoServidor(pasta);
     const QString banco = pasta + QStringLiteral("/PRAVIX.GDB");
     const QString script = QStringLiteral("SET SQL DIALECT 1;\nCREATE DATABASE %1 DEFAULT CHARACTER SET WIN1252;\n%2\nCOMMIT;\n")
-                               .arg(Aspas(StringConexao(banco)), sql);
+                               .arg(AspasSql(StringConexao(banco)), sql);
     Executa(QStringLiteral("isql-fb"),
             {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
              QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"), m_senha},
@@ -227,4 +222,9 @@ QString ServidorFirebird::SqlTabelaCelular()
                           "  Caixa INTEGER,\n"
                           "  Status VARCHAR(20)\n"
                           ");\n");
+}
+
+QString AspasSql(const QString& texto)
+{
+    return u'\'' + QString(texto).replace(u'\'', QStringLiteral("''")) + u'\'';
 }

@@ -62,3 +62,6 @@ private:
     qint64 m_pid = 0;
     bool m_proprio = false;
 };
+
+// `texto` as an SQL string literal: in single quotes, each quote inside doubled.
+QString AspasSql(const QString& texto);

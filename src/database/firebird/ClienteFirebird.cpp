@@ -440,8 +440,7 @@ public:
     void Descarta() override
     {
         m_descartada = true;
-        Libera(*m_anexo);
-        Desanexa(*m_anexo);
+        Encerra();
     }
 
     // At the end of the program: nothing of it may be used again.
@@ -529,9 +528,7 @@ void FinalizaClienteBanco()
     cliente.finalizado = true;
     for (SessaoFirebird* sessao : cliente.emUso)
         sessao->Encerra();
-    for (auto& anexo : cliente.livres)
-        Desanexa(*anexo);
-    cliente.livres.clear();
+    EsvaziaPool(); // the mutex is recursive
     for (BibliotecaFirebird* biblioteca : BibliotecasFirebirdCarregadas()) {
         SinaisPreservados sinais;
         biblioteca->fb_shutdown(0, fb_shutrsn_app_stopped);

@@ -1,5 +1,7 @@
 #include "SondaRede.h"
 
+#include "PortaFirebird.h"
+
 #include <cerrno>
 
 #include <condition_variable>
@@ -16,9 +18,6 @@
 
 namespace {
 
-// Firebird's registered port, which the client takes when none is named
-// (its "gds_db" service, which not every machine lists).
-constexpr const char* kPortaPadrao = "3050";
 const QString kLocal = QStringLiteral("localhost");
 
 QString SemColchetes(const QString& host)
@@ -31,7 +30,16 @@ QString SemColchetes(const QString& host)
 DestinoRede Destino(const QString& host, const QString& servico)
 {
     return {host.isEmpty() ? kLocal : SemColchetes(host),
-            servico.isEmpty() ? QByteArray(kPortaPadrao) : servico.toUtf8()};
+            servico.isEmpty() ? kPortaFirebirdPadrao.toUtf8() : servico.toUtf8()};
+}
+
+// A node "host" or "host<separador>port"; a separator inside the brackets of
+// an IPv6 address is part of the host.
+DestinoRede DestinoDoNo(const QString& no, QChar separador)
+{
+    const qsizetype fimColchete = no.startsWith(u'[') ? no.indexOf(u']') : -1;
+    const qsizetype posicao = no.indexOf(separador, fimColchete < 0 ? 0 : fimColchete);
+    return posicao < 0 ? Destino(no, {}) : Destino(no.left(posicao), no.mid(posicao + 1));
 }
 
 // "inet://host[:port]/path", also inet4:// and inet6://.
@@ -42,10 +50,7 @@ bool DestinoUrl(const QString& texto, DestinoRede& destino)
             continue;
         const QString resto = texto.mid(prefixo.size());
         const qsizetype barra = resto.indexOf(u'/');
-        const QString no = barra < 0 ? resto : resto.left(barra);
-        const qsizetype fimColchete = no.startsWith(u'[') ? no.indexOf(u']') : -1;
-        const qsizetype doisPontos = no.indexOf(u':', fimColchete < 0 ? 0 : fimColchete);
-        destino = doisPontos < 0 ? Destino(no, {}) : Destino(no.left(doisPontos), no.mid(doisPontos + 1));
+        destino = DestinoDoNo(barra < 0 ? resto : resto.left(barra), u':');
         return true;
     }
     return false;
@@ -168,10 +173,7 @@ DestinoRede DestinoDaStringConexao(const QString& stringConexao)
     }
     if (doisPontos <= 0)
         return Destino({}, {});
-    const QString no = stringConexao.left(doisPontos);
-    const qsizetype fimColchete = no.startsWith(u'[') ? no.indexOf(u']') : -1;
-    const qsizetype barra = no.indexOf(u'/', fimColchete < 0 ? 0 : fimColchete);
-    return barra < 0 ? Destino(no, {}) : Destino(no.left(barra), no.mid(barra + 1));
+    return DestinoDoNo(stringConexao.left(doisPontos), u'/');
 }
 
 ResultadoSonda SondaDestino(const DestinoRede& destino, std::chrono::steady_clock::time_point prazo)
