@@ -12,6 +12,7 @@
 #include "ClienteHttp.h"
 #include "Dialogos.h"
 #include "DispositivoHttpTeste.h"
+#include "PedidosAvaliador.h"
 #include "WebServ.MobileAvaliador.h"
 #include "firebird/ClienteFirebird.h"
 #include "uConfig.h"
@@ -26,36 +27,16 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 extern char** environ;
 
 namespace {
 
-const QByteArray CorpoDoTeste = R"({"pedidoVenda":"0110480010","nomeCliente":"Tavilo",)"
-                                R"("nomeVendedor":"Aqui vai o nome do vendedor","valorVenda":"1000","status":"teste"})";
-
 std::unique_ptr<DispositivoHttpTeste> g_dispositivo;
 TfrmPrincipal* g_janela = nullptr;
-
-// Boxes would only come up after a failure, which stops the benchmark.
-class SemCaixas final : public IDialogos {
-public:
-    int MessageBox(QWidget*, const QString& texto, const QString&, unsigned) override { return Falha(texto); }
-    void ShowMessage(const QString& texto) override { Falha(texto); }
-    void ReportaErro(const QString& texto) override { Falha(texto); }
-    QString SelecionaArquivo(QWidget*, const QString&, const QStringList&, const QString&) override { return {}; }
-    QString SelecionaPasta(QWidget*, const QString&, const QString&) override { return {}; }
-
-private:
-    static int Falha(const QString& texto)
-    {
-        std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
-        std::abort();
-    }
-} g_semCaixas;
+// Boxes come up only after a failure.
+DialogosSilenciosos g_dialogos;
 
 bool Testa(TMobileAvaliador& cliente)
 {
@@ -64,13 +45,19 @@ bool Testa(TMobileAvaliador& cliente)
         && !cliente.Resp().Erro;
 }
 
+// A failed run, reported with the last box's text when one came up.
+void Falhou(benchmark::State& estado, const char* motivo)
+{
+    estado.SkipWithError(g_dialogos.ultimo.isEmpty() ? motivo : g_dialogos.ultimo.toUtf8().constData());
+}
+
 // The lookup and the request, as one press of "Testar avaliador" makes them.
 void BM_LocalizaEEnvia(benchmark::State& estado)
 {
     for (auto _ : estado) {
         TMobileAvaliador cliente(g_janela);
         if (!Testa(cliente))
-            estado.SkipWithError("the device did not answer \"deu certo\"");
+            Falhou(estado, "the device did not answer \"deu certo\"");
     }
 }
 BENCHMARK(BM_LocalizaEEnvia)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
@@ -81,7 +68,7 @@ void BM_SoALocalizacao(benchmark::State& estado)
     for (auto _ : estado) {
         TMobileAvaliador cliente(g_janela);
         if (cliente.getCelularIP() != g_dispositivo->Ip())
-            estado.SkipWithError("the device was not found");
+            Falhou(estado, "the device was not found");
     }
 }
 BENCHMARK(BM_SoALocalizacao)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
@@ -92,7 +79,7 @@ void BM_SoARequisicao(benchmark::State& estado)
     TMobileAvaliador cliente(g_janela);
     for (auto _ : estado) {
         if (!Testa(cliente))
-            estado.SkipWithError("the device did not answer \"deu certo\"");
+            Falhou(estado, "the device did not answer \"deu certo\"");
     }
 }
 BENCHMARK(BM_SoARequisicao)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
@@ -150,7 +137,7 @@ int main(int argc, char** argv)
                            .arg(g_dispositivo->Ip()));
     if (!banco)
         return 2;
-    DefineDialogos(&g_semCaixas);
+    DefineDialogos(&g_dialogos);
     int codigo = 0;
     {
         TfrmPrincipal janela;

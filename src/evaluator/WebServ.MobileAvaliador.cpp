@@ -23,6 +23,32 @@ const QString SemDispositivo = QStringLiteral(
     "Não existe dispositivo cadastrado no \r\nbanco de dados para realizar avaliação,\r\n"
     "é necessário registrar um dispositivo!");
 
+// The recorded messages that name a device state, and what a label shows
+// for each. QRCODE names one only in the answer to a test.
+struct EstadoNomeado {
+    QStringView mensagem;
+    TMobileAvaliador_Status status;
+    QStringView texto;
+    bool soNoTeste;
+};
+
+constexpr EstadoNomeado EstadosNomeados[] = {
+    {u"STARTING", ZapStStarting, u"Conectando ao WhatsApp", false},
+    {u"CONNECTED", ZapStConnected, u"WhatsApp Conectado", false},
+    {u"PAIRING", ZapStPairing, u"Houve interrupção", false},
+    {u"CLOSED", ZapStClosed, u"WhatsApp desconectado", false},
+    {u"QRCODE", ZapStQrCodeNsoGerado, u"Gerando QrCode", true},
+};
+
+// The state a message names for this kind of request; nullptr when none.
+const EstadoNomeado* EstadoDaMensagem(const QString& pMensagem, TMobileAvaliador_TipoReq pTipoReq)
+{
+    for (const EstadoNomeado& estado : EstadosNomeados)
+        if (pMensagem == estado.mensagem)
+            return !estado.soNoTeste || pTipoReq == MobAval_TestarAvaliador ? &estado : nullptr;
+    return nullptr;
+}
+
 // The hourglass while the device is called; the normal cursor again when
 // Restaura runs, or at the latest when the call is left.
 class CursorAmpulheta {
@@ -46,62 +72,29 @@ private:
 
 TMobileAvaliador_Status MobileAvaliadorStatusDaMensagem(const QString& pMensagem, TMobileAvaliador_TipoReq pTipoReq)
 {
-    if (pMensagem == u"STARTING")
-        return ZapStStarting;
-    if (pMensagem == u"CONNECTED")
-        return ZapStConnected;
-    if (pMensagem == u"PAIRING")
-        return ZapStPairing;
-    if (pMensagem == u"CLOSED")
-        return ZapStClosed;
-    if (pMensagem == u"QRCODE" && pTipoReq == MobAval_TestarAvaliador)
-        return ZapStQrCodeNsoGerado;
-    return ZapStOutros;
+    const EstadoNomeado* estado = EstadoDaMensagem(pMensagem, pTipoReq);
+    return estado ? estado->status : ZapStOutros;
 }
 
 QString MobileAvaliadorTextoDaMensagem(const QString& pMensagem, TMobileAvaliador_TipoReq pTipoReq)
 {
-    if (pMensagem == u"STARTING")
-        return QStringLiteral("Conectando ao WhatsApp");
-    if (pMensagem == u"CONNECTED")
-        return QStringLiteral("WhatsApp Conectado");
-    if (pMensagem == u"PAIRING")
-        return QStringLiteral("Houve interrupção");
-    if (pMensagem == u"CLOSED")
-        return QStringLiteral("WhatsApp desconectado");
-    if (pMensagem == u"QRCODE" && pTipoReq == MobAval_TestarAvaliador)
-        return QStringLiteral("Gerando QrCode");
-    return pMensagem;
+    const EstadoNomeado* estado = EstadoDaMensagem(pMensagem, pTipoReq);
+    return estado ? estado->texto.toString() : pMensagem;
 }
 
-TMobileAvaliador::TMobileAvaliador(QWidget* pChamadoPeloForm)
-    : QObject(pChamadoPeloForm),
-      vClient(std::make_unique<TRESTClient>()),
-      vRequest(std::make_unique<TRESTRequest>()),
-      vResponse(std::make_unique<TRESTResponse>())
+TMobileAvaliador::TMobileAvaliador(QWidget* pChamadoPeloForm) : QObject(pChamadoPeloForm)
 {
-    const auto RestConfigurar = [this] {
-        vClient->BaseURL.clear(); // set before each request
-        vClient->HandleRedirects = true;
-        vClient->RaiseExceptionOn500 = true;
-        vRequest->Client = vClient.get();
-        vRequest->HandleRedirects = true;
-        vRequest->Response = vResponse.get();
-        vRequest->Timeout = 30000;
-        vResponse->ContentType = QStringLiteral("text/html"); // replaced by each answer's
-    };
-    RestConfigurar();
+    // The base address is set before each request. Redirects, the error for
+    // a status of 500 or above and the time-out are this client's choice,
+    // stated here rather than left to the defaults of the HTTP objects.
+    vClient.HandleRedirects = true;
+    vClient.RaiseExceptionOn500 = true;
+    vRequest.Client = &vClient;
+    vRequest.HandleRedirects = true;
+    vRequest.Response = &vResponse;
+    vRequest.Timeout = 30000;
 
-    vResp = TMobileAvaliador_Resp{ZapStClosed, false, QString(), false};
-    vBaseURL.clear();
     CelularLocalizar(pChamadoPeloForm, true);
-}
-
-TMobileAvaliador::~TMobileAvaliador()
-{
-    vClient.reset();
-    vRequest.reset();
-    vResponse.reset();
 }
 
 void TMobileAvaliador::setMenssage(QLabel* pMenssage)
@@ -227,11 +220,11 @@ bool TMobileAvaliador::Executa(QWidget* pChamadoPeloForm, TMobileAvaliador_TipoR
     const auto RequisicaoEnviar = [&] {
         CursorAmpulheta cursor;
         try {
-            vClient->BaseURL = vBaseURL;
-            vRequest->Method = TRESTRequest::Metodo::POST;
-            vRequest->ClearBody();
-            vRequest->AddBody(CorpoJSONMontar().Texto(), QByteArrayLiteral("application/json"));
-            vRequest->Execute();
+            vClient.BaseURL = vBaseURL;
+            vRequest.Method = TRESTRequest::Metodo::POST;
+            vRequest.ClearBody();
+            vRequest.AddBody(CorpoJSONMontar().Texto(), QByteArrayLiteral("application/json"));
+            vRequest.Execute();
         } catch (const std::exception& erro) {
             RespAtualizar(true,
                           pTipoReq == MobAval_TestarAvaliador ? QStringLiteral("Não foi possível gerar conectar")
@@ -248,13 +241,13 @@ bool TMobileAvaliador::Executa(QWidget* pChamadoPeloForm, TMobileAvaliador_TipoR
     const auto RetornoLer = [&] {
         try {
             if (vJsonRetorno) {
-                QString texto = vResponse->Content();
+                QString texto = vResponse.Content();
                 texto.remove(u'[').remove(u']').remove(u'"');
                 vJsonRetorno->setPlainText(texto);
             }
-            switch (LeRetornoAvaliador(vResponse->StatusCode, vResponse->RawBytes)) {
+            switch (LeRetornoAvaliador(vResponse.StatusCode, vResponse.RawBytes)) {
             case LeituraRetorno::CodigoNao200:
-                RespAtualizar(true, QStringLiteral("Erro ") + QString::number(vResponse->StatusCode), false);
+                RespAtualizar(true, QStringLiteral("Erro ") + QString::number(vResponse.StatusCode), false);
                 return true;
             case LeituraRetorno::DeuCerto:
                 RespAtualizar(false, QString(), false);

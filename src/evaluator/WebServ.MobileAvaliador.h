@@ -9,8 +9,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <memory>
-
 class QLabel;
 class QPlainTextEdit;
 class QWidget;
@@ -59,8 +57,6 @@ public:
     // client then has an empty address). A failed query ends the program:
     // its EAbort passes through and no client results.
     explicit TMobileAvaliador(QWidget* pChamadoPeloForm);
-    // Frees the three HTTP objects; a label or memo given to it stays.
-    ~TMobileAvaliador() override;
 
     // The device address of the last lookup, as stored; empty when none.
     const QString& getCelularIP() const { return vCelularIP; }
@@ -92,9 +88,10 @@ private:
     // failed query's EAbort passes through.
     bool CelularLocalizar(QWidget* pChamadoPeloForm, bool pMostrarMsg);
 
-    std::unique_ptr<TRESTClient> vClient;
-    std::unique_ptr<TRESTRequest> vRequest;
-    std::unique_ptr<TRESTResponse> vResponse;
+    // The request is tied to the client and the response at creation.
+    TRESTClient vClient;
+    TRESTResponse vResponse;
+    TRESTRequest vRequest;
     // "http://" + address + ":8080"; empty while no device is known.
     QString vBaseURL;
     TMobileAvaliador_Resp vResp;

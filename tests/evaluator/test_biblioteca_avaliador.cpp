@@ -1,46 +1,24 @@
 // The main window's evaluator routines, on the real main window: the switch
 // "Ativar" read at every call, one client per press, the fixed test request.
 #include "Biblioteca.MobileAvaliador.h"
-#include "CelularesRoteiro.h"
-#include "ClienteHttp.h"
-#include "DispositivoHttpTeste.h"
-#include "JanelaTeste.h"
-#include "TRadioGroup.h"
-#include "uDmMaster.h"
+#include "JanelaComDispositivo.h"
+#include "PedidosAvaliador.h"
 #include "ui_uConfig.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace {
 
-class RotinasAvaliador : public JanelaAberta {
+class RotinasAvaliador : public JanelaComDispositivo {
 protected:
-    void SetUp() override
-    {
-        DispensaProxies();
-        JanelaAberta::SetUp();
-        janela->ui->rgLocalizacao->setItemIndex(0);
-        janela->ui->edDiretorio->setText(QStringLiteral("/dados"));
-        dados = std::make_unique<TDmMaster>();
-        banco.ip = dispositivo.Ip();
-    }
-
     void TearDown() override
     {
         MobileAvaliadorLiberar(janela.get());
-        dados.reset();
-        JanelaAberta::TearDown();
+        JanelaComDispositivo::TearDown();
     }
 
     void Ativa(bool ligado) { janela->ui->cbMobileAvaliador_Ativar->setChecked(ligado); }
-
-    CelularesRoteiro banco;
-    DispositivoHttpTeste dispositivo;
-    std::unique_ptr<TDmMaster> dados;
 };
 
 TEST_F(RotinasAvaliador, DesligadoNadaECriadoNemEnviado)
@@ -80,9 +58,7 @@ TEST_F(RotinasAvaliador, LigadoUmClientePorPressaoCriadoUsadoELiberado)
     EXPECT_TRUE(cliente.isNull());
     const auto recebidas = dispositivo.Recebidas();
     ASSERT_EQ(recebidas.size(), 1u);
-    EXPECT_EQ(recebidas[0].corpo,
-              QByteArray(R"({"pedidoVenda":"0110480010","nomeCliente":"Tavilo",)"
-                         R"("nomeVendedor":"Aqui vai o nome do vendedor","valorVenda":"1000","status":"teste"})"));
+    EXPECT_EQ(recebidas[0].corpo, CorpoDoTeste);
 }
 
 TEST_F(RotinasAvaliador, VendaPassaOsValoresComTresRepeticoes)
@@ -97,9 +73,7 @@ TEST_F(RotinasAvaliador, VendaPassaOsValoresComTresRepeticoes)
 
     const auto recebidas = dispositivo.Recebidas();
     ASSERT_EQ(recebidas.size(), 4u);
-    EXPECT_EQ(recebidas[0].corpo, QByteArray(R"({"pedidoVenda":"0123456789","nomeCliente":"Cliente teste",)"
-                                             R"("nomeVendedor":"Vendedor teste","valorVenda":"101.99",)"
-                                             R"("status":"avaliar"})"));
+    EXPECT_EQ(recebidas[0].corpo, CorpoDaSimulacao);
     EXPECT_EQ(ambiente.esperas, (std::vector<int>{2000, 2000, 2000}));
 }
 

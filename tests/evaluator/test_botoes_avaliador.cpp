@@ -8,6 +8,7 @@
 #include "DispositivoHttpTeste.h"
 #include "EscutaTcp.h"
 #include "JanelaComBanco.h"
+#include "PedidosAvaliador.h"
 #include "ServidorFirebird.h"
 #include "ui_uConfig.h"
 
@@ -28,17 +29,10 @@ namespace {
 
 const QString Enviada = QStringLiteral("Informação: Sua requisição foi enviada para dispositivo Mobile!");
 const QString NaoComunicou = QStringLiteral("Informação: Não foi possível comunicar com o dispositivo Mobile!");
-const QString SemDispositivo = QStringLiteral(
-    "Informação: Não existe dispositivo cadastrado no \r\nbanco de dados para realizar avaliação,\r\n"
-    "é necessário registrar um dispositivo!");
+const QString SemDispositivoVisto = QStringLiteral("Informação: ") + SemDispositivo;
 const QString NaoConectou =
     QStringLiteral("Erro: Não foi possível conectar:\r\n\r\nUnable to complete network request to host ");
 const QString FalhaDaQuery = QStringLiteral("Mensagem: Não foi possível executar uma query,\r\n");
-
-const QByteArray CorpoDoTeste = R"({"pedidoVenda":"0110480010","nomeCliente":"Tavilo",)"
-                                R"("nomeVendedor":"Aqui vai o nome do vendedor","valorVenda":"1000","status":"teste"})";
-const QByteArray CorpoDaSimulacao = R"({"pedidoVenda":"0123456789","nomeCliente":"Cliente teste",)"
-                                    R"("nomeVendedor":"Vendedor teste","valorVenda":"101.99","status":"avaliar"})";
 
 const QString RotuloAntes = QStringLiteral("antes");
 
@@ -136,10 +130,7 @@ class OQueOUsuarioVe : public BotoesAvaliador, public ::testing::WithParamInterf
 TEST_P(OQueOUsuarioVe, MensagensRotuloEPedidos)
 {
     const Situacao& caso = GetParam();
-    RespostaRoteiro resposta = RespostaRoteiro::Json(caso.corpo, caso.codigo,
-                                                     caso.codigo == 404   ? "Not Found"
-                                                     : caso.codigo == 503 ? "Service Unavailable"
-                                                                          : "OK");
+    RespostaRoteiro resposta = RespostaRoteiro::Json(caso.corpo, caso.codigo, RazaoHttp(caso.codigo));
     resposta.atrasoMs = caso.atrasoMs;
     dispositivo.Responde(resposta);
     const QString ip = caso.onde == Situacao::PortaFechada ? DispositivoHttpTeste::IpSemServidor() : dispositivo.Ip();
@@ -183,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                  TresEsperas},
         Situacao{"CorpoVazio", Situacao::NoDispositivo, 200, "", 0, {NaoComunicou}, Situacao::ComEndereco, 4,
                  TresEsperas},
-        Situacao{"SemDispositivoRegistrado", Situacao::SemLinha, 200, "", 0, {SemDispositivo, NaoComunicou},
+        Situacao{"SemDispositivoRegistrado", Situacao::SemLinha, 200, "", 0, {SemDispositivoVisto, NaoComunicou},
                  Situacao::SoIP, 0, {}},
         Situacao{"BancoInacessivel", Situacao::BancoFora, 200, "", 0, {NaoConectou, NaoConectou, NaoComunicou},
                  Situacao::SoIP, 0, {}},

@@ -3,6 +3,7 @@
 #include "Biblioteca.MobileAvaliador.Formatacao.h"
 #include "EscritaJson.h"
 #include "LeituraJson.h"
+#include "LocalidadeTemporaria.h"
 #include "WebServ.MobileAvaliador.h"
 
 #include <QJsonArray>
@@ -167,10 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ValorComPonto, LocalidadeDeVirgulaDaDeFatoVirgulaAntesDaTroca)
 {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const LocalidadeTemporaria brasil(QLocale(QLocale::Portuguese, QLocale::Brazil));
     EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
     EXPECT_EQ(FloatToStrPonto(101.99), QStringLiteral("101.99"));
-    QLocale::setDefault(QLocale::system());
 }
 
 TEST(ConsultaDoCelular, TextoExatoComLojaEntreAspasECaixaEmDecimal)

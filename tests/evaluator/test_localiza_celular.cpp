@@ -7,6 +7,7 @@
 #include "EscutaTcp.h"
 #include "JanelaComBanco.h"
 #include "LogSQL.h"
+#include "PedidosAvaliador.h"
 #include "ServidorFirebird.h"
 #include "WebServ.MobileAvaliador.h"
 #include "ui_uConfig.h"
@@ -22,10 +23,6 @@
 #include <optional>
 
 namespace {
-
-const QString SemDispositivo = QStringLiteral(
-    "Não existe dispositivo cadastrado no \r\nbanco de dados para realizar avaliação,\r\n"
-    "é necessário registrar um dispositivo!");
 
 class LocalizaCelular : public JanelaComBanco {
 protected:

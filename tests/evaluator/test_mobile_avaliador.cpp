@@ -2,13 +2,11 @@
 // HTTP client over libcurl (watched on its way), the real device lookup
 // through the data module on the main window's values, with the database
 // client, the dialogs and the surroundings scripted.
-#include "CelularesRoteiro.h"
 #include "ClienteHttp.h"
-#include "DispositivoHttpTeste.h"
-#include "JanelaTeste.h"
-#include "TRadioGroup.h"
+#include "JanelaComDispositivo.h"
+#include "LocalidadeTemporaria.h"
+#include "PedidosAvaliador.h"
 #include "WebServ.MobileAvaliador.h"
-#include "uDmMaster.h"
 #include "ui_uConfig.h"
 
 #include <QComboBox>
@@ -25,13 +23,6 @@
 #include <memory>
 
 namespace {
-
-const QString SemDispositivo = QStringLiteral(
-    "Não existe dispositivo cadastrado no \r\nbanco de dados para realizar avaliação,\r\n"
-    "é necessário registrar um dispositivo!");
-
-const QByteArray CorpoDoTeste = R"({"pedidoVenda":"0110480010","nomeCliente":"Tavilo",)"
-                                R"("nomeVendedor":"Aqui vai o nome do vendedor","valorVenda":"1000","status":"teste"})";
 
 // What the surroundings looked like when a request left.
 struct Envio {
@@ -67,23 +58,12 @@ private:
     CelularesRoteiro& m_banco;
 };
 
-class Avaliador : public JanelaAberta {
+class Avaliador : public JanelaComDispositivo {
 protected:
     void SetUp() override
     {
-        DispensaProxies();
-        JanelaAberta::SetUp();
-        janela->ui->rgLocalizacao->setItemIndex(0);
-        janela->ui->edDiretorio->setText(QStringLiteral("/dados"));
+        JanelaComDispositivo::SetUp();
         janela->ui->edDbPorta->setText(QStringLiteral("3051"));
-        dados = std::make_unique<TDmMaster>();
-        banco.ip = dispositivo.Ip();
-    }
-
-    void TearDown() override
-    {
-        dados.reset();
-        JanelaAberta::TearDown();
     }
 
     // A client for the calling form; what its creation left in the
@@ -108,32 +88,11 @@ protected:
                                QStringLiteral("Vendedor teste"), valor, tentativas);
     }
 
-    QStringList Mensagens() const
-    {
-        QStringList textos;
-        for (const auto& caixa : dialogos.mostradas)
-            if (caixa.tipo == CaixaMostrada::Mensagem)
-                textos << caixa.texto;
-        return textos;
-    }
-
-    QStringList Caixas() const
-    {
-        QStringList textos;
-        for (const auto& caixa : dialogos.mostradas)
-            if (caixa.tipo == CaixaMostrada::Caixa)
-                textos << caixa.texto;
-        return textos;
-    }
-
     // The form that asks, apart from the main window whose values are read.
     QWidget form;
-    CelularesRoteiro banco;
     // The product's time-out stays 30000 ms; the device's slow answers are
     // cut at 1 s here so that a test of them does not wait half a minute.
     ClienteHttpObservado http{ambiente, banco, 1000};
-    DispositivoHttpTeste dispositivo;
-    std::unique_ptr<TDmMaster> dados;
 };
 
 const QString NaoConectou = QStringLiteral("Não foi possível conectar:\r\n\r\n") + CelularesRoteiro::TextoRecusada();
@@ -195,12 +154,11 @@ TEST_F(Avaliador, TesteChegaComoPostJsonExatoEDeuCerto)
 
 TEST_F(Avaliador, VendaComOsValoresEscapadosEPontoDecimal)
 {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const LocalidadeTemporaria brasil(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const auto cliente = Cria();
 
     EXPECT_TRUE(Vende(*cliente, QStringLiteral("Gonçalo/\"Zé\"\U0001F600"), 101.99));
     EXPECT_TRUE(Vende(*cliente, QString(), 0));
-    QLocale::setDefault(QLocale::system());
 
     const auto recebidas = dispositivo.Recebidas();
     ASSERT_EQ(recebidas.size(), 2u);
@@ -227,10 +185,7 @@ class RespostaDoDispositivo : public Avaliador, public ::testing::WithParamInter
 TEST_P(RespostaDoDispositivo, ResultadoRespostaEMensagem)
 {
     const CasoResposta& caso = GetParam();
-    dispositivo.Responde(RespostaRoteiro::Json(caso.corpo, caso.codigo,
-                                               caso.codigo == 503 ? "Service Unavailable"
-                                               : caso.codigo == 404 ? "Not Found"
-                                                                    : "OK"));
+    dispositivo.Responde(RespostaRoteiro::Json(caso.corpo, caso.codigo, RazaoHttp(caso.codigo)));
     const auto cliente = Cria();
 
     const bool resultado = caso.tipo == MobAval_TestarAvaliador ? Testa(*cliente)
@@ -241,7 +196,7 @@ TEST_P(RespostaDoDispositivo, ResultadoRespostaEMensagem)
     EXPECT_EQ(cliente->Resp().Mensagem, QString::fromUtf8(caso.mensagem));
     EXPECT_EQ(cliente->Resp().Status, ZapStOutros);
     EXPECT_FALSE(cliente->Resp().ZapEviado);
-    EXPECT_EQ(Mensagens(), caso.caixa ? QStringList{QString::fromUtf8(caso.caixa)} : QStringList{});
+    EXPECT_EQ(dialogos.Mensagens(), caso.caixa ? QStringList{QString::fromUtf8(caso.caixa)} : QStringList{});
     EXPECT_EQ(dispositivo.Recebidas().size(), 1u);
     EXPECT_TRUE(ambiente.esperas.empty());
     EXPECT_EQ(ambiente.cursores, (std::vector<Cursor>{Cursor::Ampulheta, Cursor::Padrao}));
@@ -284,7 +239,8 @@ TEST_F(Avaliador, PortaFechadaETempoEsgotadoMostramOErroDaBiblioteca)
     EXPECT_FALSE(Testa(*cliente));
     EXPECT_EQ(cliente->Resp().Mensagem, QStringLiteral("Não foi possível gerar conectar"));
 
-    EXPECT_EQ(Mensagens(), (QStringList{QStringLiteral("Couldn't connect to server"), QStringLiteral("Timeout was reached")}));
+    EXPECT_EQ(dialogos.Mensagens(),
+              (QStringList{QStringLiteral("Couldn't connect to server"), QStringLiteral("Timeout was reached")}));
     EXPECT_EQ(ambiente.mensagensProcessadas, 0);
 }
 
@@ -475,8 +431,8 @@ TEST_F(Avaliador, IpVazioContaComoAchadoEAFalhaDoEnderecoEhMostrada)
     EXPECT_EQ(banco.Consultas(), 1); // "http://:8080" is an address: no new lookup
     ASSERT_EQ(http.envios.size(), 1u);
     EXPECT_EQ(http.envios[0].requisicao.url, "http://:8080");
-    EXPECT_EQ(Mensagens().size(), 1);
-    EXPECT_FALSE(Mensagens().value(0).isEmpty());
+    EXPECT_EQ(dialogos.Mensagens().size(), 1);
+    EXPECT_FALSE(dialogos.Mensagens().value(0).isEmpty());
 }
 
 TEST_F(Avaliador, RotuloEMemoMostramARespostaESobrevivemAoCliente)
@@ -553,9 +509,9 @@ TEST_F(Avaliador, FalhaDaConsultaNaCriacaoTerminaENaoDeixaCliente)
     EXPECT_TRUE(qApp->findChildren<TConsultaBanco*>().isEmpty());
     EXPECT_FALSE(DmMaster->IBServer->Connected());
     EXPECT_TRUE(ambiente.terminoPedido);
-    ASSERT_EQ(Mensagens().size(), 1);
-    EXPECT_TRUE(Mensagens()[0].startsWith(QStringLiteral("Não foi possível executar uma query,")));
-    EXPECT_TRUE(Caixas().isEmpty());
+    ASSERT_EQ(dialogos.Mensagens().size(), 1);
+    EXPECT_TRUE(dialogos.Mensagens()[0].startsWith(QStringLiteral("Não foi possível executar uma query,")));
+    EXPECT_TRUE(dialogos.Caixas().isEmpty());
 }
 
 TEST_F(Avaliador, FalhaDaConsultaNaRepeticaoPassaAdiante)

@@ -5,6 +5,7 @@
 // clicked, each sends its request to the real device, and each success box
 // of the real dialogs is answered with its button.
 #include "DispositivoHttpTeste.h"
+#include "PedidosAvaliador.h"
 #include "ProgramaXvfb.h"
 #include "Registro.h"
 #include "ServidorFirebird.h"
@@ -41,12 +42,8 @@ TEST_F(ProgramaAvaliador, BotoesDoAvaliadorComACaixaDeVerdade)
         QByteArray corpo;
     };
     const Botao botoes[] = {
-        {"Testar avaliador", testar,
-         R"({"pedidoVenda":"0110480010","nomeCliente":"Tavilo","nomeVendedor":"Aqui vai o nome do vendedor",)"
-         R"("valorVenda":"1000","status":"teste"})"},
-        {"Simular avaliação", simular,
-         R"({"pedidoVenda":"0123456789","nomeCliente":"Cliente teste","nomeVendedor":"Vendedor teste",)"
-         R"("valorVenda":"101.99","status":"avaliar"})"},
+        {"Testar avaliador", testar, CorpoDoTeste},
+        {"Simular avaliação", simular, CorpoDaSimulacao},
     };
     for (size_t i = 0; i < std::size(botoes); ++i) {
         SCOPED_TRACE(botoes[i].nome);

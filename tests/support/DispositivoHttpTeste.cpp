@@ -77,6 +77,28 @@ bool RequisicaoRecebida::TemCabecalho(const QByteArray& nome) const
     return false;
 }
 
+QByteArray RazaoHttp(int codigo)
+{
+    switch (codigo) {
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
+    case 404:
+        return "Not Found";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "OK";
+    }
+}
+
 RespostaRoteiro RespostaRoteiro::Json(const QByteArray& corpo, int codigo, const QByteArray& razao)
 {
     RespostaRoteiro resposta;
@@ -90,8 +112,7 @@ RespostaRoteiro RespostaRoteiro::Redireciona(int codigo, const QByteArray& desti
 {
     RespostaRoteiro resposta;
     resposta.codigo = codigo;
-    resposta.razao = codigo == 301 ? "Moved Permanently" : codigo == 302 ? "Found" : codigo == 303 ? "See Other"
-                   : codigo == 307 ? "Temporary Redirect" : "Permanent Redirect";
+    resposta.razao = RazaoHttp(codigo);
     resposta.tipoConteudo = "text/plain";
     resposta.cabecalhos << "Location: " + destino;
     return resposta;

@@ -35,6 +35,10 @@ struct RequisicaoRecebida {
     bool TemCabecalho(const QByteArray& nome) const;
 };
 
+// The reason phrase a server sends with a status code; "OK" for a code
+// without one here.
+QByteArray RazaoHttp(int codigo);
+
 struct RespostaRoteiro {
     int codigo = 200;
     QByteArray razao = "OK";

@@ -1,5 +1,7 @@
 #include "Duplas.h"
 
+#include <algorithm>
+
 void DialogosRoteiro::Registra(CaixaMostrada caixa)
 {
     caixa.donoHabilitado = caixa.dono ? caixa.dono->isEnabled() : true;
@@ -50,20 +52,11 @@ QString DialogosRoteiro::SelecionaPasta(QWidget* dono, const QString& titulo, co
     return escolha;
 }
 
-QStringList DialogosRoteiro::Textos() const
+QStringList DialogosRoteiro::TextosDe(std::initializer_list<CaixaMostrada::Tipo> tipos) const
 {
     QStringList textos;
     for (const auto& caixa : mostradas)
-        if (caixa.tipo == CaixaMostrada::Caixa || caixa.tipo == CaixaMostrada::Mensagem)
+        if (std::find(tipos.begin(), tipos.end(), caixa.tipo) != tipos.end())
             textos << caixa.texto;
     return textos;
-}
-
-QStringList DialogosRoteiro::Erros() const
-{
-    QStringList erros;
-    for (const auto& caixa : mostradas)
-        if (caixa.tipo == CaixaMostrada::Erro)
-            erros << caixa.texto;
-    return erros;
 }

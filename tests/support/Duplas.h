@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 struct CaixaMostrada {
@@ -46,11 +47,16 @@ public:
     std::function<void(const CaixaMostrada&)> aoMostrar;
 
     std::vector<CaixaMostrada> mostradas;
-    QStringList Textos() const;
-    QStringList Erros() const;
+    // The texts shown, in order: of the boxes and the plain message dialog,
+    // of the errors reported, of the plain message dialog, of the boxes.
+    QStringList Textos() const { return TextosDe({CaixaMostrada::Caixa, CaixaMostrada::Mensagem}); }
+    QStringList Erros() const { return TextosDe({CaixaMostrada::Erro}); }
+    QStringList Mensagens() const { return TextosDe({CaixaMostrada::Mensagem}); }
+    QStringList Caixas() const { return TextosDe({CaixaMostrada::Caixa}); }
 
 private:
     void Registra(CaixaMostrada caixa);
+    QStringList TextosDe(std::initializer_list<CaixaMostrada::Tipo> tipos) const;
 };
 
 class AmbienteRoteiro final : public IAmbiente {
