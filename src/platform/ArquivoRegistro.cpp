@@ -59,56 +59,76 @@ QByteArrayView Apara(QByteArrayView s)
 
 // The line (1-based) of the first byte sequence that is not UTF-8 (an
 // overlong form, a surrogate or a code point beyond U+10FFFF included);
-// 0 when all of it is.
+// 0 when all of it is. A newline byte never sits inside a multi-byte
+// sequence, so the first line that fails alone holds the first bad one.
 int LinhaUtf8Invalida(QByteArrayView texto)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(texto.data());
-    const qsizetype n = texto.size();
+    if (texto.isValidUtf8())
+        return 0;
     int linha = 1;
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            if (c == '\n')
-                ++linha;
-            ++i;
-            continue;
-        }
-        int tamanho;
-        char32_t ponto;
-        char32_t minimo;
-        if ((c & 0xE0) == 0xC0) {
-            tamanho = 2;
-            ponto = c & 0x1F;
-            minimo = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            tamanho = 3;
-            ponto = c & 0x0F;
-            minimo = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            tamanho = 4;
-            ponto = c & 0x07;
-            minimo = 0x10000;
-        } else {
+    qsizetype inicio = 0;
+    qsizetype fim;
+    while ((fim = texto.indexOf('\n', inicio)) >= 0) {
+        if (!texto.sliced(inicio, fim - inicio).isValidUtf8())
             return linha;
-        }
-        if (n - i < tamanho)
-            return linha;
-        for (int k = 1; k < tamanho; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return linha;
-            ponto = (ponto << 6) | (p[i + k] & 0x3F);
-        }
-        if (ponto < minimo || ponto > 0x10FFFF || (ponto >= 0xD800 && ponto <= 0xDFFF))
-            return linha;
-        i += tamanho;
+        inicio = fim + 1;
+        ++linha;
     }
-    return 0;
+    return linha; // every line before it is UTF-8, so the last one is not
 }
 
 char16_t UnidadeLe(const char* p)
 {
     return static_cast<char16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8));
+}
+
+template <typename Saida>
+void AcrescentaUtf8(Saida& saida, char32_t u)
+{
+    if (u < 0x80) {
+        saida.append(static_cast<char>(u));
+    } else if (u < 0x800) {
+        const char bytes[] = {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
+        saida.append(bytes, 2);
+    } else if (u < 0x10000) {
+        const char bytes[] = {static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+                              static_cast<char>(0x80 | (u & 0x3F))};
+        saida.append(bytes, 3);
+    } else {
+        const char bytes[] = {static_cast<char>(0xF0 | (u >> 18)), static_cast<char>(0x80 | ((u >> 12) & 0x3F)),
+                              static_cast<char>(0x80 | ((u >> 6) & 0x3F)), static_cast<char>(0x80 | (u & 0x3F))};
+        saida.append(bytes, 4);
+    }
+}
+
+// Appends UTF-16 code units as UTF-8, with \ and " escaped when asked. A
+// surrogate without its pair (never in a name this program writes) goes
+// out as U+FFFD.
+template <typename Saida, typename Unidade>
+void AcrescentaTexto(Saida& saida, qsizetype quantas, const Unidade& unidade, bool escapa)
+{
+    for (qsizetype i = 0; i < quantas; ++i) {
+        char32_t u = unidade(i);
+        if (u < 0x80) {
+            if (escapa && (u == u'\\' || u == u'"'))
+                saida.append('\\');
+            saida.append(static_cast<char>(u));
+            continue;
+        }
+        if (QChar::isHighSurrogate(u) && i + 1 < quantas && QChar::isLowSurrogate(unidade(i + 1))) {
+            u = QChar::surrogateToUcs4(static_cast<char16_t>(u), static_cast<char16_t>(unidade(i + 1)));
+            ++i;
+        } else if (QChar::isSurrogate(u)) {
+            u = QChar::ReplacementCharacter;
+        }
+        AcrescentaUtf8(saida, u);
+    }
+}
+
+template <typename Saida>
+void AcrescentaTexto(Saida& saida, QStringView texto, bool escapa)
+{
+    AcrescentaTexto(saida, texto.size(), [&](qsizetype i) { return char32_t(texto[i].unicode()); }, escapa);
 }
 
 // A UTF-16LE file (its byte-order mark already taken off) as UTF-8. The
@@ -141,30 +161,9 @@ QByteArray Utf8DeUtf16Le(QByteArrayView bytes)
     if (bytes.size() % 2 != 0)
         throw ErroSintaxeRegistro(linha, QStringLiteral("the file ends in the middle of a UTF-16 character"));
 
-    QByteArray texto(tamanho, Qt::Uninitialized);
-    auto* q = reinterpret_cast<unsigned char*>(texto.data());
-    for (qsizetype i = 0; i < unidades; ++i) {
-        char32_t u = UnidadeLe(p + 2 * i);
-        if (QChar::isHighSurrogate(u)) {
-            u = QChar::surrogateToUcs4(static_cast<char16_t>(u), UnidadeLe(p + 2 * (i + 1)));
-            ++i;
-        }
-        if (u < 0x80) {
-            *q++ = static_cast<unsigned char>(u);
-        } else if (u < 0x800) {
-            *q++ = static_cast<unsigned char>(0xC0 | (u >> 6));
-            *q++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
-        } else if (u < 0x10000) {
-            *q++ = static_cast<unsigned char>(0xE0 | (u >> 12));
-            *q++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
-            *q++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
-        } else {
-            *q++ = static_cast<unsigned char>(0xF0 | (u >> 18));
-            *q++ = static_cast<unsigned char>(0x80 | ((u >> 12) & 0x3F));
-            *q++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
-            *q++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
-        }
-    }
+    QByteArray texto;
+    texto.reserve(tamanho);
+    AcrescentaTexto(texto, unidades, [p](qsizetype i) { return char32_t(UnidadeLe(p + 2 * i)); }, false);
     return texto;
 }
 
@@ -482,55 +481,6 @@ public:
 private:
     qsizetype m_tamanho = 0;
 };
-
-template <typename Saida>
-void AcrescentaUtf8(Saida& saida, char32_t u)
-{
-    if (u < 0x80) {
-        saida.append(static_cast<char>(u));
-    } else if (u < 0x800) {
-        const char bytes[] = {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
-        saida.append(bytes, 2);
-    } else if (u < 0x10000) {
-        const char bytes[] = {static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
-                              static_cast<char>(0x80 | (u & 0x3F))};
-        saida.append(bytes, 3);
-    } else {
-        const char bytes[] = {static_cast<char>(0xF0 | (u >> 18)), static_cast<char>(0x80 | ((u >> 12) & 0x3F)),
-                              static_cast<char>(0x80 | ((u >> 6) & 0x3F)), static_cast<char>(0x80 | (u & 0x3F))};
-        saida.append(bytes, 4);
-    }
-}
-
-// Appends UTF-16 code units as UTF-8, with \ and " escaped when asked. A
-// surrogate without its pair (never in a name this program writes) goes
-// out as U+FFFD.
-template <typename Saida, typename Unidade>
-void AcrescentaTexto(Saida& saida, qsizetype quantas, const Unidade& unidade, bool escapa)
-{
-    for (qsizetype i = 0; i < quantas; ++i) {
-        char32_t u = unidade(i);
-        if (u < 0x80) {
-            if (escapa && (u == u'\\' || u == u'"'))
-                saida.append('\\');
-            saida.append(static_cast<char>(u));
-            continue;
-        }
-        if (QChar::isHighSurrogate(u) && i + 1 < quantas && QChar::isLowSurrogate(unidade(i + 1))) {
-            u = QChar::surrogateToUcs4(static_cast<char16_t>(u), static_cast<char16_t>(unidade(i + 1)));
-            ++i;
-        } else if (QChar::isSurrogate(u)) {
-            u = QChar::ReplacementCharacter;
-        }
-        AcrescentaUtf8(saida, u);
-    }
-}
-
-template <typename Saida>
-void AcrescentaTexto(Saida& saida, QStringView texto, bool escapa)
-{
-    AcrescentaTexto(saida, texto.size(), [&](qsizetype i) { return char32_t(texto[i].unicode()); }, escapa);
-}
 
 // The value's name as written; returns its width in UTF-16 code units.
 template <typename Saida>
