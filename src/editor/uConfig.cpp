@@ -289,22 +289,18 @@ QString TfrmPrincipal::EmbaralhaTexto(const QString& texto, quint16 chave)
 
 QWidget* TfrmPrincipal::ControleDaLinha(const Configuracao& linha)
 {
-    // The controls of the table are looked up once, in one walk of the window.
-    const std::span<const Configuracao> tabela = TabelaConfiguracoes();
-    if (m_controles.empty()) {
-        QHash<QStringView, qsizetype> linhaDoControle;
-        for (qsizetype i = 0; i < qsizetype(tabela.size()); ++i)
-            if (!tabela[i].controle.isEmpty())
-                linhaDoControle.insert(tabela[i].controle, i);
-        m_controles.assign(tabela.size(), nullptr);
+    // The controls are looked up once, in one walk of the window; of two
+    // with one name the first found is the one.
+    if (m_controles.isEmpty()) {
         for (QWidget* controle : findChildren<QWidget*>()) {
-            const auto achada = linhaDoControle.constFind(controle->objectName());
-            if (achada != linhaDoControle.cend() && !m_controles[*achada])
-                m_controles[*achada] = controle;
+            const QString nome = controle->objectName();
+            if (!nome.isEmpty() && !m_controles.contains(nome))
+                m_controles.insert(nome, controle);
         }
     }
-    QWidget* controle = m_controles[&linha - tabela.data()];
+    const QString nome = linha.controle.toString();
+    QWidget* controle = m_controles.value(nome);
     if (!controle)
-        throw Exception(QStringLiteral("Controle não encontrado: %1").arg(linha.controle.toString()));
+        throw Exception(QStringLiteral("Controle não encontrado: %1").arg(nome));
     return controle;
 }

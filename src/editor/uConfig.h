@@ -5,10 +5,10 @@
 // client read them through `frmPrincipal`.
 
 #include <QDate>
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
-#include <vector>
 
 namespace Ui {
 class TfrmPrincipal;
@@ -124,8 +124,8 @@ private:
 
     ArrasteJanela* m_arraste;
     bool m_mostrada = false;
-    // The control of each row of the settings table, in table order.
-    std::vector<QWidget*> m_controles;
+    // The window's controls by name, for the rows of the settings table.
+    QHash<QString, QWidget*> m_controles;
 };
 
 // The three global objects of the program, created in this order.
