@@ -14,8 +14,8 @@
 // reset before the run, and read after it. It shows as `pico`, with the
 // file's size (`arquivo`) and their ratio; for a store of a few KiB it is
 // below what the resident set can show.
+#include "AmbienteBenchmark.h"
 #include "ArquivoRegistro.h"
-#include "Dialogos.h"
 #include "Registro.h"
 #include "TabelaConfiguracoes.h"
 #include "uConfig.h"
@@ -27,7 +27,6 @@
 #include <QList>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -82,16 +81,6 @@ void Informa(benchmark::State& estado, double pico, qint64 tamanhoArquivo)
 
 // ---- the stores ----------------------------------------------------------
 
-// No box is ever expected while the first start is made.
-class DialogosSilenciosos final : public IDialogos {
-public:
-    int MessageBox(QWidget*, const QString&, const QString&, unsigned) override { return Caixa::IDOK; }
-    void ShowMessage(const QString&) override {}
-    void ReportaErro(const QString& texto) override { qFatal("%s", qPrintable(texto)); }
-    QString SelecionaArquivo(QWidget*, const QString&, const QStringList&, const QString&) override { return {}; }
-    QString SelecionaPasta(QWidget*, const QString&, const QString&) override { return {}; }
-};
-
 QByteArray LeArquivo(const QString& caminho)
 {
     QFile f(caminho);
@@ -108,13 +97,12 @@ void EscreveArquivo(const QString& caminho, const QByteArray& conteudo)
 }
 
 // The file a first start leaves: the first-run set, then the silent save
-// of the window's first showing.
+// of the window's first showing. The settings folder of the benchmark's
+// environment is still empty when it is made.
 QByteArray g_primeiraPartida;
 
 void FazPrimeiraPartida()
 {
-    QTemporaryDir casa;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(casa.path()));
     {
         TfrmPrincipal janela;
         janela.btnGravarClick(&janela);
@@ -307,17 +295,17 @@ BENCHMARK(BM_EscritaDoArquivo)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QTemporaryDir semImpressoras;
-    setenv("CUPS_SERVER", QFile::encodeName(semImpressoras.path() + QStringLiteral("/no-cups.sock")).constData(), 1);
+    AmbienteBenchmark ambiente;
     QApplication aplicacao(argc, argv);
     DialogosSilenciosos dialogos;
     DefineDialogos(&dialogos);
     FazPrimeiraPartida();
+    // An error during the first start would leave the stores built on a
+    // wrong file: the run stops there.
+    if (!dialogos.erros.isEmpty())
+        qFatal("%s", qPrintable(dialogos.erros.constFirst()));
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int codigo = RodaBenchmarks(argc, argv);
     DefineDialogos(nullptr);
-    return 0;
+    return codigo;
 }
