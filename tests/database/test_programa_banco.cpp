@@ -44,11 +44,7 @@ TEST_F(ProgramaBanco, TestarAConexaoEDepoisTerminarPorSinal)
             ASSERT_TRUE(JanelaSumiu(caixa));
         }
 
-        ::kill(static_cast<pid_t>(programa.processId()), caso.sinal);
-        ASSERT_TRUE(programa.waitForFinished(20000)) << "the program did not end on the signal";
-        EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit) << Saida();
-        EXPECT_EQ(programa.exitCode(), 0) << Saida();
-        EXPECT_FALSE(programa.readAllStandardError().contains("ERROR: AddressSanitizer"));
+        ASSERT_NO_FATAL_FAILURE(TerminaPorSinal(caso.sinal));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "EmbaralhaSenha.h"
 #include "JanelaTeste.h"
+#include "LocalidadePadrao.h"
 #include "TEditLimitado.h"
 #include "TNumericEdit.h"
 #include "TRadioGroup.h"
@@ -412,8 +413,7 @@ TEST_F(Carga, TextoMaiorQueOLimiteDaEdicaoFicaInteiro)
 // the load with its message.
 TEST_F(Carga, NumerosGuardadosComoTextoSeguemALocalidade)
 {
-    const QLocale antes;
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const LocalidadePadrao brasil(QLocale(QLocale::Portuguese, QLocale::Brazil));
     struct Caso {
         const char* valor;
         QString guardado;
@@ -441,7 +441,6 @@ TEST_F(Carga, NumerosGuardadosComoTextoSeguemALocalidade)
             EXPECT_DOUBLE_EQ(numero->value(), 0);
         }
     }
-    QLocale::setDefault(antes);
 }
 
 TEST_F(Carga, PrimeiraExecucaoGravaOConjuntoNaOrdem)

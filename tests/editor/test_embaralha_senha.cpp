@@ -1,7 +1,7 @@
 // The password scrambler: one routine for both directions, keyed by the
 // length of the text, with the bytes turned into characters through
 // Windows-1252. The code page comes from the C library's converter here, so
-// a wrong entry in the scrambler's own table shows.
+// a wrong entry in the program's code page table (PaginaCodigoAnsi) shows.
 #include "EmbaralhaSenha.h"
 
 #include <gtest/gtest.h>

@@ -30,9 +30,13 @@ protected:
                       "\"Segmento\"=dword:zz\n");
     }
 
-    // The process ends by itself once the last box is closed.
-    void EsperaTerminar()
+    // The save's report of the damaged store is the last box: once it is
+    // closed the process ends by itself.
+    void FechaGravacaoETermina()
     {
+        const QString gravacao = EsperaJanela(QStringLiteral("PravixConfig"));
+        ASSERT_FALSE(gravacao.isEmpty()) << Saida();
+        Tecla(gravacao, QStringLiteral("Return"));
         EXPECT_TRUE(programa.waitForFinished(20000)) << "the program is still running";
         EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(programa.exitCode(), 0) << programa.readAllStandardError().toStdString();
@@ -83,11 +87,9 @@ TEST_F(Programa, ArquivoQuebradoESenhaCanceladaTerminam)
     ASSERT_NO_FATAL_FAILURE(EscreveArquivoQuebrado());
     Inicia();
 
-    const QString carga = EsperaJanela(QStringLiteral("PravixConfig"));
-    ASSERT_FALSE(carga.isEmpty()) << Saida();
-    EXPECT_EQ(Titulo(carga), QStringLiteral("PravixConfig"));
-    Tecla(carga, QStringLiteral("Return"));
-    ASSERT_TRUE(JanelaSumiu(carga));
+    ASSERT_NO_FATAL_FAILURE(FechaCaixa(QStringLiteral("PravixConfig"), [&](const QString& carga) {
+        EXPECT_EQ(Titulo(carga), QStringLiteral("PravixConfig"));
+    }));
 
     const QString senha = EsperaJanela(QStringLiteral("Senha de acesso"));
     ASSERT_FALSE(senha.isEmpty()) << Saida();
@@ -98,10 +100,7 @@ TEST_F(Programa, ArquivoQuebradoESenhaCanceladaTerminam)
     Clica(senha, QPoint(299, 142));
     ASSERT_TRUE(JanelaSumiu(senha));
 
-    const QString gravacao = EsperaJanela(QStringLiteral("PravixConfig"));
-    ASSERT_FALSE(gravacao.isEmpty()) << Saida();
-    Tecla(gravacao, QStringLiteral("Return"));
-    EsperaTerminar();
+    ASSERT_NO_FATAL_FAILURE(FechaGravacaoETermina());
 }
 
 // The fourth wrong password ends the run the same way.
@@ -110,10 +109,7 @@ TEST_F(Programa, ArquivoQuebradoEQuartaSenhaErradaTerminam)
     ASSERT_NO_FATAL_FAILURE(EscreveArquivoQuebrado());
     Inicia();
 
-    const QString carga = EsperaJanela(QStringLiteral("PravixConfig"));
-    ASSERT_FALSE(carga.isEmpty()) << Saida();
-    Tecla(carga, QStringLiteral("Return"));
-    ASSERT_TRUE(JanelaSumiu(carga));
+    ASSERT_NO_FATAL_FAILURE(FechaCaixa(QStringLiteral("PravixConfig")));
 
     const QString senha = EsperaJanela(QStringLiteral("Senha de acesso"));
     ASSERT_FALSE(senha.isEmpty()) << Saida();
@@ -121,21 +117,13 @@ TEST_F(Programa, ArquivoQuebradoEQuartaSenhaErradaTerminam)
         SCOPED_TRACE(tentativa);
         Digita(senha, QStringLiteral("x"));
         Tecla(senha, QStringLiteral("Return"));
-        const QString erro = EsperaJanela(QStringLiteral("erro"));
-        ASSERT_FALSE(erro.isEmpty()) << Saida();
-        EXPECT_EQ(Titulo(erro), QStringLiteral("erro"));
-        Tecla(erro, QStringLiteral("Return"));
-        ASSERT_TRUE(JanelaSumiu(erro));
+        ASSERT_NO_FATAL_FAILURE(FechaCaixa(QStringLiteral("erro"), [&](const QString& erro) {
+            EXPECT_EQ(Titulo(erro), QStringLiteral("erro"));
+        }));
     }
-    const QString esgotado = EsperaJanela(QStringLiteral("erro"));
-    ASSERT_FALSE(esgotado.isEmpty()) << Saida();
-    Tecla(esgotado, QStringLiteral("Return"));
-    ASSERT_TRUE(JanelaSumiu(esgotado));
+    ASSERT_NO_FATAL_FAILURE(FechaCaixa(QStringLiteral("erro")));
 
-    const QString gravacao = EsperaJanela(QStringLiteral("PravixConfig"));
-    ASSERT_FALSE(gravacao.isEmpty()) << Saida();
-    Tecla(gravacao, QStringLiteral("Return"));
-    EsperaTerminar();
+    ASSERT_NO_FATAL_FAILURE(FechaGravacaoETermina());
 }
 
 // Under a window manager: the title is the window's own, and a drag of the

@@ -60,12 +60,8 @@ TEST_F(ProgramaAvaliador, BotoesDoAvaliadorComACaixaDeVerdade)
         ASSERT_TRUE(JanelaSumiu(caixa)) << "the box's button did not close it";
     }
 
-    ::kill(static_cast<pid_t>(programa.processId()), SIGTERM);
-    ASSERT_TRUE(programa.waitForFinished(20000)) << "the program did not end on the signal";
-    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit) << Saida();
-    EXPECT_EQ(programa.exitCode(), 0) << Saida();
+    ASSERT_NO_FATAL_FAILURE(TerminaPorSinal(SIGTERM));
     EXPECT_EQ(dispositivo.Recebidas().size(), std::size(botoes));
-    EXPECT_FALSE(programa.readAllStandardError().contains("ERROR: AddressSanitizer"));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The general number format shared by the scale test and the evaluator.
 #include "Conversoes.h"
+#include "LocalidadePadrao.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,12 +47,12 @@ TEST(FormatoGeral, UsaOSeparadorPedido)
 
 TEST(FormatoGeral, FloatToStrSegueALocalidadeDoUsuario)
 {
-    const QLocale antes;
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    EXPECT_EQ(FloatToStr(1234.5), QStringLiteral("1234,5"));
-    QLocale::setDefault(QLocale::c());
+    {
+        const LocalidadePadrao brasil(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        EXPECT_EQ(FloatToStr(1234.5), QStringLiteral("1234,5"));
+    }
+    const LocalidadePadrao c(QLocale::c());
     EXPECT_EQ(FloatToStr(1234.5), QStringLiteral("1234.5"));
-    QLocale::setDefault(antes);
 }
 
 // Numbers typed or stored as text are read in the user's format only.
@@ -77,13 +77,11 @@ TEST(NumeroDoUsuario, SoNoFormatoDaLocalidade)
         {QLocale::C, QLocale::AnyTerritory, "", std::nullopt},
         {QLocale::C, QLocale::AnyTerritory, "dez", std::nullopt},
     };
-    const QLocale antes;
     for (const Caso& caso : casos) {
         SCOPED_TRACE(testing::Message() << QLocale::languageToString(caso.lingua).toStdString() << " '" << caso.texto << "'");
-        QLocale::setDefault(QLocale(caso.lingua, caso.territorio));
+        const LocalidadePadrao localidade(QLocale(caso.lingua, caso.territorio));
         EXPECT_EQ(TentaStrToFloat(QString::fromLatin1(caso.texto)), caso.esperado);
     }
-    QLocale::setDefault(antes);
 }
 
 } // namespace

@@ -57,6 +57,19 @@ ino_t Inode(const QString& caminho)
     return info.st_ino;
 }
 
+// The longest wait for another program's lock, set for one test; the former
+// wait comes back when the guard goes, also when an assertion ends the test.
+class EsperaDaTrava {
+public:
+    explicit EsperaDaTrava(int milissegundos) : m_antes(TRegistry::DefineEsperaMaximaTrava(milissegundos)) {}
+    ~EsperaDaTrava() { TRegistry::DefineEsperaMaximaTrava(m_antes); }
+    EsperaDaTrava(const EsperaDaTrava&) = delete;
+    EsperaDaTrava& operator=(const EsperaDaTrava&) = delete;
+
+private:
+    const int m_antes;
+};
+
 class Registro : public ::testing::Test {
 protected:
     void SetUp() override
@@ -80,6 +93,16 @@ protected:
         QFile f(m_arquivo);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << m_arquivo.toStdString();
         return f.readAll();
+    }
+    // An empty store whose lock another program takes: `trava` is the lock
+    // file, held through `fd` until that is closed.
+    void TravaComoOutroPrograma(QString& trava, int& fd)
+    {
+        Escreve(Cabecalho + Secao);
+        trava = QFileInfo(m_arquivo).canonicalFilePath() + QStringLiteral(".lock");
+        fd = ::open(QFile::encodeName(trava).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     }
     QStringList Entradas() const
     {
@@ -598,11 +621,9 @@ TEST_F(Registro, DoisProcessosSalvandoAoMesmoTempo)
 // values on top of what that program left.
 TEST_F(Registro, SalvarEsperaATravaDeOutroPrograma)
 {
-    Escreve(Cabecalho + Secao);
-    const QString trava = QFileInfo(m_arquivo).canonicalFilePath() + QStringLiteral(".lock");
-    const int fd = ::open(QFile::encodeName(trava).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    QString trava;
+    int fd = -1;
+    ASSERT_NO_FATAL_FAILURE(TravaComoOutroPrograma(trava, fd));
 
     std::atomic<bool> terminou{false};
     QString erro;
@@ -832,18 +853,15 @@ TEST_F(Registro, GravacaoRemoveSobrasDeGravacoesInterrompidas)
 // how long it waited, and leaves the file as it was.
 TEST_F(Registro, DesistenciaDaTravaNomeiaOArquivoEAEspera)
 {
-    Escreve(Cabecalho + Secao);
-    const QString trava = QFileInfo(m_arquivo).canonicalFilePath() + QStringLiteral(".lock");
-    const int fd = ::open(QFile::encodeName(trava).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    const int esperaAntes = TRegistry::DefineEsperaMaximaTrava(250);
+    QString trava;
+    int fd = -1;
+    ASSERT_NO_FATAL_FAILURE(TravaComoOutroPrograma(trava, fd));
+    const EsperaDaTrava espera(250);
 
     TRegistry reg(m_arquivo);
     ASSERT_TRUE(reg.OpenKey(Chave, false));
     reg.WriteString(QStringLiteral("A"), QStringLiteral("x"));
     const QString mensagem = MensagemDe([&] { reg.CloseKey(); });
-    TRegistry::DefineEsperaMaximaTrava(esperaAntes);
     ::close(fd);
 
     EXPECT_EQ(mensagem, QStringLiteral("The settings file '%1' cannot be written: another program still holds its "

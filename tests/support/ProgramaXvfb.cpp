@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <csignal>
+
 void ProgramaXvfb::SetUp()
 {
     for (const char* ferramenta : {"Xvfb", "xdotool"})
@@ -145,6 +147,16 @@ void ProgramaXvfb::Tecla(const QString& id, const QString& tecla)
     Xdotool({QStringLiteral("key"), tecla});
 }
 
+void ProgramaXvfb::FechaCaixa(const QString& titulo, const std::function<void(const QString&)>& aberta)
+{
+    const QString caixa = EsperaJanela(titulo);
+    ASSERT_FALSE(caixa.isEmpty()) << Saida();
+    if (aberta)
+        aberta(caixa);
+    Tecla(caixa, QStringLiteral("Return"));
+    ASSERT_TRUE(JanelaSumiu(caixa));
+}
+
 void ProgramaXvfb::Digita(const QString& id, const QString& texto)
 {
     Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
@@ -200,6 +212,15 @@ void ProgramaXvfb::Inicia()
     programa.setProcessEnvironment(Ambiente());
     programa.start(binario, {});
     ASSERT_TRUE(programa.waitForStarted(5000)) << "cannot start " << binario.toStdString();
+}
+
+void ProgramaXvfb::TerminaPorSinal(int sinal)
+{
+    ::kill(static_cast<pid_t>(programa.processId()), sinal);
+    ASSERT_TRUE(programa.waitForFinished(20000)) << "the program did not end on the signal";
+    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit) << Saida();
+    EXPECT_EQ(programa.exitCode(), 0) << Saida();
+    EXPECT_FALSE(programa.readAllStandardError().contains("ERROR: AddressSanitizer"));
 }
 
 QString ProgramaXvfb::Entra(const QString& senha)

@@ -43,6 +43,10 @@ protected:
     QRect Geometria(const QString& id);
     // Focuses the window and presses a key (the default button of a box).
     void Tecla(const QString& id, const QString& tecla);
+    // Waits for the box titled `titulo`, runs `aberta` on it, answers it with
+    // its default button and waits until it is gone; a fatal failure when
+    // it does not come up or does not go. Call with ASSERT_NO_FATAL_FAILURE.
+    void FechaCaixa(const QString& titulo, const std::function<void(const QString& id)>& aberta = {});
     // Focuses the window and types `texto` into it.
     void Digita(const QString& id, const QString& texto);
     // Moves the mouse to a point of the window and clicks the left button.
@@ -59,6 +63,9 @@ protected:
     void IniciaGerenciadorDeJanelas();
     // Starts the program with Ambiente().
     void Inicia();
+    // Sends `sinal` to the program, which ends cleanly on it: exit code 0
+    // and no sanitizer report. Call with ASSERT_NO_FATAL_FAILURE.
+    void TerminaPorSinal(int sinal);
     // Types the access password into its dialog `senha` and gives the id of
     // the main window (empty when it did not come up).
     QString Entra(const QString& senha);
