@@ -13,6 +13,11 @@ segundos="${2:-60}"
 CC="${CC:-clang}" CXX="${CXX:-clang++}" cmake -S "$raiz" -B "$build" -G Ninja -DPRAVIX_FUZZ=ON
 cmake --build "$build"
 
+# A target that crashes ends the script here (set -e): its scratch folder
+# goes all the same, and the exit code stays the target's.
+trabalho=""
+trap '[ -z "$trabalho" ] || rm -rf "$trabalho"' EXIT
+
 for alvo in "$build"/fuzz/fuzz_*; do
   [ -f "$alvo" ] && [ -x "$alvo" ] || continue
   nome="$(basename "$alvo")"
@@ -29,4 +34,5 @@ for alvo in "$build"/fuzz/fuzz_*; do
     -artifact_prefix="$(cd "$build" && pwd)/${nome}-" \
     "$trabalho" "$sementes"
   rm -rf "$trabalho"
+  trabalho=""
 done
