@@ -3,7 +3,7 @@
 #include "Biblioteca.MobileAvaliador.Formatacao.h"
 #include "EscritaJson.h"
 #include "LeituraJson.h"
-#include "LocalidadeTemporaria.h"
+#include "LocalidadePadrao.h"
 #include "WebServ.MobileAvaliador.h"
 
 #include <QJsonArray>
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ValorComPonto, LocalidadeDeVirgulaDaDeFatoVirgulaAntesDaTroca)
 {
-    const LocalidadeTemporaria brasil(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const LocalidadePadrao brasil(QLocale(QLocale::Portuguese, QLocale::Brazil));
     EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
     EXPECT_EQ(FloatToStrPonto(101.99), QStringLiteral("101.99"));
 }

@@ -4,7 +4,7 @@
 // client, the dialogs and the surroundings scripted.
 #include "ClienteHttp.h"
 #include "JanelaComDispositivo.h"
-#include "LocalidadeTemporaria.h"
+#include "LocalidadePadrao.h"
 #include "PedidosAvaliador.h"
 #include "WebServ.MobileAvaliador.h"
 #include "ui_uConfig.h"
@@ -154,7 +154,7 @@ TEST_F(Avaliador, TesteChegaComoPostJsonExatoEDeuCerto)
 
 TEST_F(Avaliador, VendaComOsValoresEscapadosEPontoDecimal)
 {
-    const LocalidadeTemporaria brasil(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const LocalidadePadrao brasil(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const auto cliente = Cria();
 
     EXPECT_TRUE(Vende(*cliente, QStringLiteral("Gonçalo/\"Zé\"\U0001F600"), 101.99));
