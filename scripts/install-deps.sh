@@ -19,6 +19,7 @@ PACKAGES=(
   openbox
   qt6-translations-l10n
   fonts-wine
+  locales
 )
 
 missing=()
@@ -31,4 +32,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "firebird3.0-server shared/firebird/sysdba_password/first_install password masterkey" | $SUDO debconf-set-selections
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The tests run as the shops do, under pt_BR.UTF-8 (locale -a lists it as pt_BR.utf8).
+if ! locale -a 2>/dev/null | grep -qix 'pt_BR\.utf-\?8'; then
+  $SUDO localedef -i pt_BR -f UTF-8 pt_BR.UTF-8
 fi

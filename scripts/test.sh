@@ -12,6 +12,11 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPRAVIX_WERROR=ON -DPR
 cmake --build "$BUILD" -j"$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
+# Every test program runs as on a shop's desktop: pt_BR, whatever the caller's
+# locale; no LC_* variable of the caller overrides it.
+while IFS= read -r variavel; do unset "$variavel"; done < <(compgen -e | grep -E '^LC_' || true)
+unset LANGUAGE
+export LANG=pt_BR.UTF-8
 # The leak checker of this toolchain now and then crashes at exit (the program
 # ends with code 1 and "Tracer caught signal 11") while it walks a stale slot
 # of the dynamic TLS of a library unloaded before. Without its hook on

@@ -5,8 +5,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 QString Trim(const QString& texto)
@@ -122,9 +122,13 @@ QString FloatToStrGeral(double valor, QChar separadorDecimal)
 
     // 15 significant digits, correctly rounded, as d.dddddddddddddde[+-]x;
     // the exponent is read after rounding, so 9.999...95 becomes 1E1.
+    // std::to_chars ignores the C library's locale, which QApplication sets
+    // from the environment (a "," under pt_BR).
+    // The longest form, "1.23456789012345e-308", fits with room to spare.
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(valor));
-    const QString cientifico = QString::fromLatin1(buffer);
+    const char* const fim =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(valor), std::chars_format::scientific, 14).ptr;
+    const QString cientifico = QString::fromLatin1(buffer, fim - buffer);
     const qsizetype posE = cientifico.indexOf(u'e');
     QString digitos = cientifico.left(posE).remove(u'.');
     const int expoente = cientifico.mid(posE + 1).toInt();

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -196,7 +198,7 @@ TEST_F(ClienteFirebirdTeste, BibliotecaQueNaoCarregaDaOTextoDoCarregador)
         conexao.Connect();
         ADD_FAILURE() << "connected";
     } catch (const EErroBanco& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("No such file or directory"))) << e.what();
+        EXPECT_TRUE(e.Message().contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << e.what();
     }
 }
 

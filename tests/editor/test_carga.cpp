@@ -282,7 +282,7 @@ TEST_F(Carga, CasosDeCarga)
          [](TRegistry& r) {
              r.WriteCurrency(QStringLiteral("VR_DUPLICATA"), 125000);
              r.WriteString(QStringLiteral("Dia_Parcela"), QString());
-             r.WriteString(QStringLiteral("desconto_venda"), QStringLiteral("7.5"));
+             r.WriteString(QStringLiteral("desconto_venda"), QLocale().toString(7.5));
              r.WriteFloat(QStringLiteral("NFCePrint_Windows_MargemDireita"), 2.25);
              r.WriteInteger(QStringLiteral("COPIAS_ORCAMENTO"), 3);
          },

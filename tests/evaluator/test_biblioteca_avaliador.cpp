@@ -2,6 +2,7 @@
 // "Ativar" read at every call, one client per press, the fixed test request.
 #include "Biblioteca.MobileAvaliador.h"
 #include "JanelaComDispositivo.h"
+#include "LocalidadePadrao.h"
 #include "PedidosAvaliador.h"
 #include "ui_uConfig.h"
 
@@ -75,6 +76,25 @@ TEST_F(RotinasAvaliador, VendaPassaOsValoresComTresRepeticoes)
     ASSERT_EQ(recebidas.size(), 4u);
     EXPECT_EQ(recebidas[0].corpo, CorpoDaSimulacao);
     EXPECT_EQ(ambiente.esperas, (std::vector<int>{2000, 2000, 2000}));
+}
+
+// As in a shop: under pt_BR the amounts still reach the device with a point.
+TEST_F(RotinasAvaliador, NaLocalidadeBrasileiraOsValoresSaemComPonto)
+{
+    const LocalidadeBrasileira brasil;
+    ASSERT_TRUE(brasil.Ativa()) << LocalidadeBrasileiraAusente;
+    Ativa(true);
+    MobileAvaliadorCriar(janela.get());
+
+    EXPECT_TRUE(MobileAvaliadorTestar(janela.get()));
+    EXPECT_TRUE(MobileAvaliadorAvaliarVenda(janela.get(), QStringLiteral("0123456789"),
+                                            QStringLiteral("Cliente teste"), QStringLiteral("Vendedor teste"),
+                                            101.99));
+
+    const auto recebidas = dispositivo.Recebidas();
+    ASSERT_EQ(recebidas.size(), 2u);
+    EXPECT_EQ(recebidas[0].corpo, CorpoDoTeste);
+    EXPECT_EQ(recebidas[1].corpo, CorpoDaSimulacao);
 }
 
 TEST_F(RotinasAvaliador, ChaveLidaACadaChamadaELiberacaoMesmoDepoisDeDesligar)

@@ -166,11 +166,17 @@ INSTANTIATE_TEST_SUITE_P(
                                          CasoValor{999999999999999.9, "1E15"}, CasoValor{2.0 / 3, "0.666666666666667"},
                                          CasoValor{0.1 + 0.2, "0.3"}, CasoValor{-1000000.5, "-1000000.5"})));
 
-TEST(ValorComPonto, LocalidadeDeVirgulaDaDeFatoVirgulaAntesDaTroca)
+// A Brazilian desktop: the user's locale and the C library's locale both
+// write "," as the decimal mark; the device still gets one point.
+TEST(ValorComPonto, LocalidadeBrasileiraDaUmPontoSo)
 {
-    const LocalidadePadrao brasil(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const LocalidadeBrasileira brasil;
+    ASSERT_TRUE(brasil.Ativa()) << LocalidadeBrasileiraAusente;
     EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
-    EXPECT_EQ(FloatToStrPonto(101.99), QStringLiteral("101.99"));
+    const CasoValor casos[] = {{1000, "1000"}, {101.99, "101.99"}, {1.25, "1.25"}, {0.15, "0.15"},
+                               {0, "0"}, {-3.25, "-3.25"}, {1e15, "1E15"}, {-1.25e-7, "-1.25E-7"}};
+    for (const CasoValor& caso : casos)
+        EXPECT_EQ(FloatToStrPonto(caso.valor), QString::fromLatin1(caso.texto)) << caso.valor;
 }
 
 TEST(ConsultaDoCelular, TextoExatoComLojaEntreAspasECaixaEmDecimal)

@@ -17,6 +17,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -254,7 +257,7 @@ TEST(PortaQueNaoAbre, DizQualPortaEPorQue)
         QString erro;
     } casos[] = {
         {ausente, u"Não foi possível abrir a porta serial %1: No such file or directory"_s.arg(ausente)},
-        {arquivo, u"Não foi possível abrir a porta serial %1: Inappropriate ioctl for device"_s.arg(arquivo)},
+        {arquivo, u"Não foi possível abrir a porta serial %1: %2"_s.arg(arquivo, QString::fromLocal8Bit(std::strerror(ENOTTY)))},
         {u"COM5"_s, u"Não foi possível abrir a porta serial COM5 (%1): No such file or directory"_s.arg(quebrado.Caminho())},
     };
     for (const auto& caso : casos) {
@@ -426,7 +429,7 @@ TEST(DispositivoQueSome, ErroNaLeituraENaEscrita)
         relogio.start();
         const QString erro = TextoDoErro([&] { balanca.LePeso(3000); });
         const QString operacao = modelo == TModeloBalanca::balDigitron ? u"ler da"_s : u"escrever na"_s;
-        EXPECT_EQ(erro, u"Não foi possível %1 porta serial %2: Input/output error"_s.arg(operacao, escravo));
+        EXPECT_EQ(erro, u"Não foi possível %1 porta serial %2: %3"_s.arg(operacao, escravo, QString::fromLocal8Bit(std::strerror(EIO))));
         EXPECT_LT(relogio.elapsed(), 2500);
         balanca.Desativar();
         EXPECT_FALSE(balanca.Ativo());

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -17,9 +18,18 @@ struct CasoGeral {
 
 class FormatoGeral : public ::testing::TestWithParam<CasoGeral> {};
 
+// The same digits whatever the C library's locale: under pt_BR its own
+// formatting writes "," as the decimal mark.
 TEST_P(FormatoGeral, FicaNaFormaCurtaComQuinzeDigitos)
 {
-    EXPECT_EQ(FloatToStrGeral(GetParam().valor, u'.'), QString::fromLatin1(GetParam().esperado));
+    for (const char* nome : {"C", "pt_BR.UTF-8"}) {
+        SCOPED_TRACE(nome);
+        const LocalidadeBibliotecaC bibliotecaC(nome);
+        ASSERT_TRUE(bibliotecaC.Ativa()) << LocalidadeBrasileiraAusente;
+        const QString esperado = QString::fromLatin1(GetParam().esperado);
+        EXPECT_EQ(FloatToStrGeral(GetParam().valor, u'.'), esperado);
+        EXPECT_EQ(FloatToStrGeral(GetParam().valor, u','), QString(esperado).replace(u'.', u','));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,6 +65,20 @@ TEST(FormatoGeral, FloatToStrSegueALocalidadeDoUsuario)
     EXPECT_EQ(FloatToStr(1234.5), QStringLiteral("1234.5"));
 }
 
+// On a Brazilian desktop, weights as the scale test shows them: one comma,
+// no stray separators among the digits.
+TEST(FormatoGeral, NaLocalidadeBrasileiraUmaVirgulaSo)
+{
+    const LocalidadeBrasileira brasil;
+    ASSERT_TRUE(brasil.Ativa()) << LocalidadeBrasileiraAusente;
+    const std::pair<double, const char*> casos[] = {
+        {1.25, "1,25"}, {10, "10"}, {0.15, "0,15"}, {0.5, "0,5"}, {101.99, "101,99"}, {1000, "1000"},
+        {-3.25, "-3,25"}, {1234567.125, "1234567,125"}, {1e15, "1E15"}, {-1.25e-7, "-1,25E-7"},
+    };
+    for (const auto& [valor, esperado] : casos)
+        EXPECT_EQ(FloatToStr(valor), QString::fromLatin1(esperado)) << valor;
+}
+
 // Numbers typed or stored as text are read in the user's format only.
 TEST(NumeroDoUsuario, SoNoFormatoDaLocalidade)
 {
@@ -80,7 +104,11 @@ TEST(NumeroDoUsuario, SoNoFormatoDaLocalidade)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(testing::Message() << QLocale::languageToString(caso.lingua).toStdString() << " '" << caso.texto << "'");
         const LocalidadePadrao localidade(QLocale(caso.lingua, caso.territorio));
-        EXPECT_EQ(TentaStrToFloat(QString::fromLatin1(caso.texto)), caso.esperado);
+        for (const char* nome : {"C", "pt_BR.UTF-8"}) {
+            const LocalidadeBibliotecaC bibliotecaC(nome);
+            ASSERT_TRUE(bibliotecaC.Ativa()) << LocalidadeBrasileiraAusente;
+            EXPECT_EQ(TentaStrToFloat(QString::fromLatin1(caso.texto)), caso.esperado) << nome;
+        }
     }
 }
 

@@ -165,7 +165,7 @@ QString Numero(qint64 valor, int escala)
 
 QString DataHora(const QDate& data, const QTime& hora)
 {
-    QString texto = QLocale::system().toString(data, QLocale::ShortFormat);
+    QString texto = QLocale().toString(data, QLocale::ShortFormat);
     if (hora != QTime(0, 0))
         texto += u' ' + hora.toString(QStringLiteral("HH:mm:ss"));
     return texto;
@@ -349,7 +349,7 @@ std::optional<QString> ComandoFirebird::Valor(const XSQLVAR& coluna)
         const auto valor = le(ISC_DATE{});
         tm t{};
         Biblioteca().isc_decode_sql_date(&valor, &t);
-        return QLocale::system().toString(Data(t), QLocale::ShortFormat);
+        return QLocale().toString(Data(t), QLocale::ShortFormat);
     }
     case SQL_TYPE_TIME: {
         const auto valor = le(ISC_TIME{});
