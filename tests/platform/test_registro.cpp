@@ -900,10 +900,12 @@ TEST_F(Registro, ArquivoAcimaDoLimiteENomeadoENuncaSobrescrito)
 
         TRegistry reg(m_arquivo);
         const QString mensagem = MensagemDe([&] { reg.OpenKey(Chave, true); });
-        EXPECT_EQ(mensagem, QStringLiteral("O arquivo de configurações '%1' está danificado: tem %2 bytes, mais que os "
-                                           "64 MiB que um arquivo de configurações pode ter; ele não foi alterado.")
-                                .arg(QFileInfo(m_arquivo).canonicalFilePath())
-                                .arg(tamanho));
+        EXPECT_EQ(mensagem.toStdString(),
+                  QStringLiteral("O arquivo de configurações '%1' está danificado: tem %2 bytes, mais que os 64 MiB que "
+                                 "um arquivo de configurações pode ter; ele não foi alterado.")
+                      .arg(QFileInfo(m_arquivo).canonicalFilePath())
+                      .arg(tamanho)
+                      .toStdString());
         EXPECT_EQ(MensagemDe([&] { reg.WriteString(QStringLiteral("A"), QStringLiteral("x")); }),
                   QStringLiteral("Failed to set data for 'A'"));
         reg.Liberar();
@@ -932,17 +934,18 @@ TEST_F(Registro, GravacaoDescarregaNoDiscoAntesEDepoisDeRenomear)
         reg.WriteString(QStringLiteral("A"), QStringLiteral("b"));
         reg.Liberar();
     }
-    EXPECT_EQ(sistema.chamadas, QStringList({
-                                    QStringLiteral("cria"),
-                                    QStringLiteral("modo 600 temporario"),
-                                    QStringLiteral("escreve temporario"),
-                                    QStringLiteral("sincroniza temporario"),
-                                    QStringLiteral("fecha temporario"),
-                                    QStringLiteral("renomeia temporario ") + destino,
-                                    QStringLiteral("abre ") + QFileInfo(destino).path(),
-                                    QStringLiteral("sincroniza pasta"),
-                                    QStringLiteral("fecha pasta"),
-                                }));
+    const QStringList esperadas = {
+        QStringLiteral("cria"),
+        QStringLiteral("modo 600 temporario"),
+        QStringLiteral("escreve temporario"),
+        QStringLiteral("sincroniza temporario"),
+        QStringLiteral("fecha temporario"),
+        QStringLiteral("renomeia temporario ") + destino,
+        QStringLiteral("abre ") + QFileInfo(destino).path(),
+        QStringLiteral("sincroniza pasta"),
+        QStringLiteral("fecha pasta"),
+    };
+    EXPECT_EQ(sistema.chamadas.join(u'\n').toStdString(), esperadas.join(u'\n').toStdString());
     EXPECT_TRUE(sistema.temporario.startsWith(QFile::encodeName(QFileInfo(destino).path() + QStringLiteral("/.Pravix.reg."))))
         << sistema.temporario.toStdString();
     EXPECT_EQ(Le(), Cabecalho + Secao + "\"A\"=\"b\"\n\n");
@@ -980,9 +983,10 @@ TEST_F(Registro, FalhaDaSubstituicaoDizARazaoEmPortugues)
         TRegistry reg(m_arquivo);
         ASSERT_TRUE(reg.OpenKey(Chave, false));
         reg.WriteString(QStringLiteral("A"), QStringLiteral("y"));
-        EXPECT_EQ(MensagemDe([&] { reg.Liberar(); }),
+        EXPECT_EQ(MensagemDe([&] { reg.Liberar(); }).toStdString(),
                   QStringLiteral("O arquivo de configurações '%1' não pode ser gravado: %2.")
-                      .arg(destino, QString::fromUtf8(caso.razao)));
+                      .arg(destino, QString::fromUtf8(caso.razao))
+                      .toStdString());
         EXPECT_EQ(Le(), original);
         EXPECT_EQ(Entradas(), QStringList({QStringLiteral("Pravix.reg"), QStringLiteral("Pravix.reg.lock")}));
         EXPECT_FALSE(sistema.chamadas.contains(QStringLiteral("sincroniza pasta")));
