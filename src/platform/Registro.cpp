@@ -63,11 +63,6 @@ void VerificaQuarentena(const QString& caminho)
     throw ERegistryException(mensagem);
 }
 
-QString Razao(int erro)
-{
-    return TextoErroSistema(erro);
-}
-
 [[noreturn]] void FalhaGravacao(const QString& caminho, const QString& razao)
 {
     throw ERegistryException(
@@ -191,15 +186,15 @@ std::optional<QByteArray> LeConteudo(const QString& caminho, const QString& dest
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return std::nullopt;
-        FalhaLeituraArquivo(caminho, destino, Razao(errno));
+        FalhaLeituraArquivo(caminho, destino, TextoErroSistema(errno));
     }
     QByteArray conteudo;
     QString razao;
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        razao = Razao(errno);
+        razao = TextoErroSistema(errno);
     } else if (S_ISDIR(info.st_mode)) {
-        razao = Razao(EISDIR);
+        razao = TextoErroSistema(EISDIR);
     } else if (!S_ISREG(info.st_mode)) {
         razao = QStringLiteral("não é um arquivo comum");
     } else if (info.st_size > TamanhoMaximoArquivoRegistro) {
@@ -210,7 +205,7 @@ std::optional<QByteArray> LeConteudo(const QString& caminho, const QString& dest
         // Never more than just past the limit, whatever the size said.
         conteudo.resize(static_cast<qsizetype>(qMin<qint64>(info.st_size, TamanhoMaximoArquivoRegistro + 1)));
         if (const int erro = LeAteOFim(fd, conteudo))
-            razao = Razao(erro);
+            razao = TextoErroSistema(erro);
     }
     ::close(fd);
     if (!razao.isEmpty())
@@ -285,7 +280,7 @@ public:
         const QString caminhoTrava = destino + QStringLiteral(".lock");
         m_fd = ::open(Nativo(caminhoTrava).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_fd < 0)
-            FalhaGravacao(destino, Razao(errno));
+            FalhaGravacao(destino, TextoErroSistema(errno));
         const int espera = g_esperaMaximaTravaMs.load();
         QDeadlineTimer prazo(espera);
         for (;;) {
@@ -296,7 +291,7 @@ public:
                 continue;
             if (erro != EWOULDBLOCK) {
                 ::close(m_fd);
-                FalhaGravacao(destino, Razao(erro));
+                FalhaGravacao(destino, TextoErroSistema(erro));
             }
             if (prazo.hasExpired()) {
                 ::close(m_fd);
@@ -326,7 +321,7 @@ void SubstituiAtomicamente(const QString& destino, const QByteArray& bytes)
     QByteArray modelo = Nativo(pasta + u'/' + PrefixoTemporario(destino) + QString(SufixoTemporario, u'X'));
     const int fd = sistema.CriaTemporario(modelo.data(), O_CLOEXEC);
     if (fd < 0)
-        FalhaGravacao(destino, Razao(errno));
+        FalhaGravacao(destino, TextoErroSistema(errno));
 
     int erro = 0;
     if (sistema.DefineModo(fd, S_IRUSR | S_IWUSR) != 0)
@@ -351,7 +346,7 @@ void SubstituiAtomicamente(const QString& destino, const QByteArray& bytes)
         erro = errno;
     if (erro != 0) {
         sistema.Remove(modelo.constData());
-        FalhaGravacao(destino, Razao(erro));
+        FalhaGravacao(destino, TextoErroSistema(erro));
     }
     // The rename is done; a folder that cannot be flushed (some file
     // systems refuse) does not undo it.
@@ -488,7 +483,7 @@ QString TextoErroSistema(int erro)
     case EISDIR:
         return QStringLiteral("é uma pasta, não um arquivo");
     case ELOOP:
-        return QStringLiteral("links simbólicos demais no caminho (um link aponta para si mesmo?)");
+        return QStringLiteral("links simbólicos demais no caminho, talvez em ciclo");
     case ENAMETOOLONG:
         return QStringLiteral("o caminho é longo demais");
     case EIO:
@@ -564,7 +559,7 @@ bool TRegistry::OpenKey(const QString& chave, bool criar)
     if (erro == 0 && ::access(Nativo(pasta).constData(), W_OK | X_OK) != 0)
         erro = errno;
     if (erro != 0) {
-        m_ultimoErro = Razao(erro);
+        m_ultimoErro = TextoErroSistema(erro);
         return false;
     }
     m_chave.emplace(nome);
@@ -598,7 +593,7 @@ void TRegistry::Descarrega()
     VerificaQuarentena(m_caminho);
     const QString destino = Destino(m_caminho);
     if (const int erro = CriaPastas(PastaDe(destino)))
-        FalhaGravacao(destino, Razao(erro));
+        FalhaGravacao(destino, TextoErroSistema(erro));
 
     TravaExclusiva trava(destino);
     // Under the lock, what is in the file now is what the others saved:

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -468,13 +469,30 @@ TEST_F(Registro, DanoEncontradoAoSalvarNaoESobrescrito)
 
 TEST_F(Registro, ArquivoIlegivelNaoETomadoPorChaveAusente)
 {
-    ASSERT_TRUE(QDir().mkpath(m_arquivo)); // a folder where the file should be
-    TRegistry reg(m_arquivo);
-    const QString mensagem = MensagemDe([&] { reg.OpenKey(Chave, true); });
-    EXPECT_EQ(mensagem, QStringLiteral("O arquivo de configurações '%1' não pode ser lido: é uma pasta, não um "
-                                       "arquivo; ele não foi alterado.")
-                            .arg(QFileInfo(m_arquivo).canonicalFilePath()));
-    EXPECT_TRUE(QFileInfo(m_arquivo).isDir());
+    struct Caso {
+        const char* descricao;
+        std::function<bool(const QByteArray&)> cria;
+        const char* razao;
+    };
+    const Caso casos[] = {
+        {"a folder", [](const QByteArray& c) { return ::mkdir(c.constData(), 0700) == 0; }, "é uma pasta, não um arquivo"},
+        {"a pipe", [](const QByteArray& c) { return ::mkfifo(c.constData(), 0600) == 0; }, "não é um arquivo comum"},
+    };
+    ASSERT_TRUE(QDir().mkpath(m_pasta));
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        TRegistry::EsquecerArquivosInvalidos();
+        ASSERT_TRUE(caso.cria(QFile::encodeName(m_arquivo)));
+        TRegistry reg(m_arquivo);
+        const QString mensagem = MensagemDe([&] { reg.OpenKey(Chave, true); });
+        EXPECT_EQ(mensagem.toStdString(),
+                  QStringLiteral("O arquivo de configurações '%1' não pode ser lido: %2; ele não foi alterado.")
+                      .arg(QFileInfo(m_arquivo).canonicalFilePath(), QString::fromUtf8(caso.razao))
+                      .toStdString());
+        reg.Liberar();
+        EXPECT_FALSE(QFileInfo(m_arquivo).isFile());
+        ASSERT_EQ(::remove(QFile::encodeName(m_arquivo).constData()), 0);
+    }
 }
 
 TEST_F(Registro, SubstituicaoAtomicaSemSobrasEComModosPrivados)
