@@ -149,17 +149,17 @@ QByteArray Utf8DeUtf16Le(QByteArrayView bytes)
             tamanho += 2;
         } else if (QChar::isHighSurrogate(u)) {
             if (i + 1 >= unidades || !QChar::isLowSurrogate(UnidadeLe(p + 2 * (i + 1))))
-                throw ErroSintaxeRegistro(linha, QStringLiteral("the line is not UTF-16 text (an unpaired surrogate)"));
+                throw ErroSintaxeRegistro(linha, QStringLiteral("a linha não é texto UTF-16 (um substituto sem par)"));
             tamanho += 4;
             ++i;
         } else if (QChar::isLowSurrogate(u)) {
-            throw ErroSintaxeRegistro(linha, QStringLiteral("the line is not UTF-16 text (an unpaired surrogate)"));
+            throw ErroSintaxeRegistro(linha, QStringLiteral("a linha não é texto UTF-16 (um substituto sem par)"));
         } else {
             tamanho += 3;
         }
     }
     if (bytes.size() % 2 != 0)
-        throw ErroSintaxeRegistro(linha, QStringLiteral("the file ends in the middle of a UTF-16 character"));
+        throw ErroSintaxeRegistro(linha, QStringLiteral("o arquivo termina no meio de um caractere UTF-16"));
 
     QByteArray texto;
     texto.reserve(tamanho);
@@ -213,7 +213,7 @@ QString LeEntreAspas(QByteArrayView linha, qsizetype& pos, int numLinha, const Q
                 break;
             const char seguinte = linha[pos + 1];
             if (seguinte != '\\' && seguinte != '"')
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("invalid escape \"\\%1\" in the %2")
+                throw ErroSintaxeRegistro(numLinha, QStringLiteral("escape inválido \"\\%1\" no %2")
                                                         .arg(CaractereEm(linha, pos + 1), oQue));
             escapou = true;
             semEscapes.append(linha.sliced(trecho, pos - trecho));
@@ -225,12 +225,12 @@ QString LeEntreAspas(QByteArrayView linha, qsizetype& pos, int numLinha, const Q
         // A raw control character in a quoted text is a damaged file, not
         // data: the writer never puts one there.
         if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
-            throw ErroSintaxeRegistro(numLinha, QStringLiteral("control character U+%1 in the %2")
+            throw ErroSintaxeRegistro(numLinha, QStringLiteral("caractere de controle U+%1 no %2")
                                                     .arg(static_cast<unsigned char>(c), 4, 16, QLatin1Char('0'))
                                                     .arg(oQue));
         ++pos;
     }
-    throw ErroSintaxeRegistro(numLinha, QStringLiteral("the %1 has no closing quote").arg(oQue));
+    throw ErroSintaxeRegistro(numLinha, QStringLiteral("o %1 não tem as aspas de fechamento").arg(oQue));
 }
 
 // Appends the bytes of one physical line of a hex list. Returns true when
@@ -249,14 +249,14 @@ bool LeListaHex(QByteArrayView linha, qsizetype pos, QByteArray& dados, int numL
             while (pos < linha.size() && EhEspaco(linha[pos]))
                 ++pos;
             if (pos < linha.size())
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("text after the line-continuation backslash"));
+                throw ErroSintaxeRegistro(numLinha, QStringLiteral("texto depois da barra invertida que continua a linha"));
             if (!esperaByte)
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("missing comma before the line-continuation backslash"));
+                throw ErroSintaxeRegistro(numLinha, QStringLiteral("falta a vírgula antes da barra invertida que continua a linha"));
             return true;
         }
         if (!esperaByte) {
             if (c != ',')
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("expected a comma in the hex list, found \"%1\"")
+                throw ErroSintaxeRegistro(numLinha, QStringLiteral("esperava uma vírgula na lista hexadecimal, encontrou \"%1\"")
                                                         .arg(CaractereEm(linha, pos)));
             ++pos;
             esperaByte = true;
@@ -264,7 +264,7 @@ bool LeListaHex(QByteArrayView linha, qsizetype pos, QByteArray& dados, int numL
         }
         const int alto = ValorHex(c);
         if (alto < 0)
-            throw ErroSintaxeRegistro(numLinha, QStringLiteral("invalid hex byte in the list at \"%1\"")
+            throw ErroSintaxeRegistro(numLinha, QStringLiteral("byte hexadecimal inválido na lista em \"%1\"")
                                                     .arg(CaractereEm(linha, pos)));
         int valor = alto;
         ++pos;
@@ -274,7 +274,7 @@ bool LeListaHex(QByteArrayView linha, qsizetype pos, QByteArray& dados, int numL
                 valor = alto * 16 + baixo;
                 ++pos;
                 if (pos < linha.size() && ValorHex(linha[pos]) >= 0)
-                    throw ErroSintaxeRegistro(numLinha, QStringLiteral("a hex byte has more than two digits"));
+                    throw ErroSintaxeRegistro(numLinha, QStringLiteral("um byte hexadecimal tem mais de dois dígitos"));
             }
         }
         dados.append(static_cast<char>(valor));
@@ -312,23 +312,23 @@ bool LeLinhaValor(QByteArrayView linha, int numLinha, ValorEmLeitura& valor)
         valor.nome.clear();
         pos = 1;
     } else {
-        valor.nome = LeEntreAspas(linha, pos, numLinha, QStringLiteral("value name"));
+        valor.nome = LeEntreAspas(linha, pos, numLinha, QStringLiteral("nome do valor"));
     }
     while (pos < linha.size() && EhEspaco(linha[pos]))
         ++pos;
     if (pos >= linha.size() || linha[pos] != '=')
-        throw ErroSintaxeRegistro(numLinha, QStringLiteral("expected \"=\" after the value name"));
+        throw ErroSintaxeRegistro(numLinha, QStringLiteral("esperava \"=\" depois do nome do valor"));
     ++pos;
     while (pos < linha.size() && EhEspaco(linha[pos]))
         ++pos;
     if (pos >= linha.size())
-        throw ErroSintaxeRegistro(numLinha, QStringLiteral("the value has no data"));
+        throw ErroSintaxeRegistro(numLinha, QStringLiteral("o valor não tem dados"));
 
     valor.dados = QByteArray();
     if (linha[pos] == '"') {
-        const QString texto = LeEntreAspas(linha, pos, numLinha, QStringLiteral("text"));
+        const QString texto = LeEntreAspas(linha, pos, numLinha, QStringLiteral("texto"));
         if (pos < linha.size())
-            throw ErroSintaxeRegistro(numLinha, QStringLiteral("text after the closing quote"));
+            throw ErroSintaxeRegistro(numLinha, QStringLiteral("texto depois das aspas de fechamento"));
         valor.tipo = TipoDado::Texto;
         valor.dados = BytesDeTexto(texto);
         return false;
@@ -336,12 +336,12 @@ bool LeLinhaValor(QByteArrayView linha, int numLinha, ValorEmLeitura& valor)
     if (ComecaSemCaixa(linha, pos, "dword:")) {
         const QByteArrayView digitos = linha.sliced(pos + 6);
         if (digitos.isEmpty() || digitos.size() > 8)
-            throw ErroSintaxeRegistro(numLinha, QStringLiteral("a dword needs 1 to 8 hex digits"));
+            throw ErroSintaxeRegistro(numLinha, QStringLiteral("um dword precisa de 1 a 8 dígitos hexadecimais"));
         quint32 numero = 0;
         for (qsizetype i = 0; i < digitos.size(); ++i) {
             const int d = ValorHex(digitos[i]);
             if (d < 0)
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("invalid hex digit \"%1\" in the dword")
+                throw ErroSintaxeRegistro(numLinha, QStringLiteral("dígito hexadecimal inválido \"%1\" no dword")
                                                         .arg(CaractereEm(digitos, i)));
             numero = numero * 16 + static_cast<quint32>(d);
         }
@@ -365,13 +365,13 @@ bool LeLinhaValor(QByteArrayView linha, int numLinha, ValorEmLeitura& valor)
             ++digitos;
         }
         if (digitos == 0 || digitos > 8 || p + 1 >= linha.size() || linha[p] != ')' || linha[p + 1] != ':')
-            throw ErroSintaxeRegistro(numLinha, QStringLiteral("invalid data type; expected hex(N): with N in hex"));
+            throw ErroSintaxeRegistro(numLinha, QStringLiteral("tipo de dado inválido; esperava hex(N): com N em hexadecimal"));
         valor.tipo = static_cast<quint32>(tipo);
         return LeListaHex(linha, p + 2, valor.dados, numLinha);
     }
     if (linha[pos] == '-')
-        throw ErroSintaxeRegistro(numLinha, QStringLiteral("a value deletion (=-) has no place in a settings file"));
-    throw ErroSintaxeRegistro(numLinha, QStringLiteral("unknown data; expected \"text\", dword:, hex: or hex(N):"));
+        throw ErroSintaxeRegistro(numLinha, QStringLiteral("a exclusão de um valor (=-) não cabe num arquivo de configurações"));
+    throw ErroSintaxeRegistro(numLinha, QStringLiteral("dado desconhecido; esperava \"texto\", dword:, hex: ou hex(N):"));
 }
 
 // Reads every line of the file. `abreChave` is called with the name of
@@ -386,7 +386,7 @@ void LeLinhas(QByteArray conteudo, const AbreChave& abreChave)
     if (texto.startsWith(MarcaUtf8))
         texto = texto.sliced(MarcaUtf8.size());
     if (const int linha = LinhaUtf8Invalida(texto))
-        throw ErroSintaxeRegistro(linha, QStringLiteral("the line is not UTF-8 text"));
+        throw ErroSintaxeRegistro(linha, QStringLiteral("a linha não é texto UTF-8"));
 
     ChaveRegistro* chaveAtual = nullptr;
     bool emChave = false; // a section has begun, even one whose values are dropped
@@ -433,17 +433,17 @@ void LeLinhas(QByteArray conteudo, const AbreChave& abreChave)
             continue;
         if (!cabecalhoVisto) {
             if (linha != CabecalhoVersao5 && linha != CabecalhoRegedit4)
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("expected the header \"%1\"")
+                throw ErroSintaxeRegistro(numLinha, QStringLiteral("esperava o cabeçalho \"%1\"")
                                                         .arg(QLatin1StringView(CabecalhoVersao5)));
             cabecalhoVisto = true;
             continue;
         }
         if (linha.startsWith('[')) {
             if (!linha.endsWith(']') || linha.size() < 3)
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("a key line must be [name]"));
+                throw ErroSintaxeRegistro(numLinha, QStringLiteral("uma linha de chave deve ser [nome]"));
             const QByteArrayView nome = linha.sliced(1, linha.size() - 2);
             if (nome.startsWith('-'))
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("a key deletion ([-...]) has no place in a settings file"));
+                throw ErroSintaxeRegistro(numLinha, QStringLiteral("a exclusão de uma chave ([-...]) não cabe num arquivo de configurações"));
             if (chaveAtual)
                 chaveAtual->Compacta();
             chaveAtual = abreChave(DeUtf8(nome));
@@ -452,13 +452,13 @@ void LeLinhas(QByteArray conteudo, const AbreChave& abreChave)
         }
         if (linha.startsWith('"') || linha.startsWith('@')) {
             if (!emChave)
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("a value before the first key"));
+                throw ErroSintaxeRegistro(numLinha, QStringLiteral("um valor antes da primeira chave"));
             continua = LeLinhaValor(linha, numLinha, valor);
             if (!continua)
                 concluiValor();
             continue;
         }
-        throw ErroSintaxeRegistro(numLinha, QStringLiteral("not a key, value or comment line"));
+        throw ErroSintaxeRegistro(numLinha, QStringLiteral("a linha não é chave, valor nem comentário"));
     }
     if (continua)
         concluiValor(); // a continued list that meets the end of the file

@@ -1,11 +1,13 @@
 #include "Registro.h"
 
 #include "Excecoes.h"
+#include "SistemaArquivos.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
@@ -61,14 +63,17 @@ void VerificaQuarentena(const QString& caminho)
     throw ERegistryException(mensagem);
 }
 
-QString Razao(int erro)
-{
-    return QString::fromLocal8Bit(std::strerror(erro));
-}
-
 [[noreturn]] void FalhaGravacao(const QString& caminho, const QString& razao)
 {
-    throw ERegistryException(QStringLiteral("The settings file '%1' cannot be written: %2").arg(caminho, razao));
+    throw ERegistryException(
+        QStringLiteral("O arquivo de configurações '%1' não pode ser gravado: %2.").arg(caminho, razao));
+}
+
+[[noreturn]] void FalhaLeituraArquivo(const QString& caminho, const QString& destino, const QString& razao)
+{
+    PoeEmQuarentena(caminho, QStringLiteral("O arquivo de configurações '%1' não pode ser lido: %2; ele não foi "
+                                            "alterado.")
+                                 .arg(destino, razao));
 }
 
 QByteArray Nativo(const QString& caminho)
@@ -134,8 +139,9 @@ int CriaPastas(const QString& pasta)
 
 [[noreturn]] void TamanhoExcessivo(const QString& caminho, const QString& destino, qint64 tamanho)
 {
-    PoeEmQuarentena(caminho, QStringLiteral("The settings file '%1' is damaged: it holds %2 bytes, more than the "
-                                            "%3 MiB a settings file may have; it is left untouched.")
+    PoeEmQuarentena(caminho, QStringLiteral("O arquivo de configurações '%1' está danificado: tem %2 bytes, mais "
+                                            "que os %3 MiB que um arquivo de configurações pode ter; ele não foi "
+                                            "alterado.")
                                  .arg(destino)
                                  .arg(tamanho)
                                  .arg(TamanhoMaximoArquivoRegistro / (1024 * 1024)));
@@ -180,27 +186,30 @@ std::optional<QByteArray> LeConteudo(const QString& caminho, const QString& dest
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return std::nullopt;
-        PoeEmQuarentena(caminho, QStringLiteral("The settings file '%1' cannot be read: %2; it is left untouched.")
-                                     .arg(destino, Razao(errno)));
+        FalhaLeituraArquivo(caminho, destino, TextoErroSistema(errno));
     }
     QByteArray conteudo;
-    int erro = 0;
+    QString razao;
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        erro = errno;
+        razao = TextoErroSistema(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        razao = TextoErroSistema(EISDIR);
     } else if (!S_ISREG(info.st_mode)) {
-        erro = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        razao = QStringLiteral("não é um arquivo comum");
     } else if (info.st_size > TamanhoMaximoArquivoRegistro) {
+        // Known from its size alone: nothing of it is read or allocated.
         ::close(fd);
         TamanhoExcessivo(caminho, destino, info.st_size);
     } else {
-        conteudo.resize(static_cast<qsizetype>(info.st_size));
-        erro = LeAteOFim(fd, conteudo);
+        // Never more than just past the limit, whatever the size said.
+        conteudo.resize(static_cast<qsizetype>(qMin<qint64>(info.st_size, TamanhoMaximoArquivoRegistro + 1)));
+        if (const int erro = LeAteOFim(fd, conteudo))
+            razao = TextoErroSistema(erro);
     }
     ::close(fd);
-    if (erro != 0)
-        PoeEmQuarentena(caminho, QStringLiteral("The settings file '%1' cannot be read: %2; it is left untouched.")
-                                     .arg(destino, Razao(erro)));
+    if (!razao.isEmpty())
+        FalhaLeituraArquivo(caminho, destino, razao);
     if (conteudo.size() > TamanhoMaximoArquivoRegistro)
         TamanhoExcessivo(caminho, destino, conteudo.size());
     return conteudo;
@@ -208,7 +217,8 @@ std::optional<QByteArray> LeConteudo(const QString& caminho, const QString& dest
 
 [[noreturn]] void Danificado(const QString& caminho, const QString& destino, const ErroSintaxeRegistro& erro)
 {
-    PoeEmQuarentena(caminho, QStringLiteral("The settings file '%1' is damaged at line %2: %3; it is left untouched.")
+    PoeEmQuarentena(caminho, QStringLiteral("O arquivo de configurações '%1' está danificado na linha %2: %3; ele "
+                                            "não foi alterado.")
                                  .arg(destino)
                                  .arg(erro.Linha())
                                  .arg(erro.Motivo()));
@@ -254,9 +264,10 @@ QString PrefixoTemporario(const QString& destino)
 }
 constexpr qsizetype SufixoTemporario = 6;
 
+// In the user's own number format: the text is read by the user.
 QString Segundos(int milissegundos)
 {
-    return QString::number(milissegundos / 1000.0);
+    return QLocale().toString(milissegundos / 1000.0);
 }
 
 // Exclusive lock on a lock file beside the store. The store itself cannot
@@ -269,7 +280,7 @@ public:
         const QString caminhoTrava = destino + QStringLiteral(".lock");
         m_fd = ::open(Nativo(caminhoTrava).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_fd < 0)
-            FalhaGravacao(destino, Razao(errno));
+            FalhaGravacao(destino, TextoErroSistema(errno));
         const int espera = g_esperaMaximaTravaMs.load();
         QDeadlineTimer prazo(espera);
         for (;;) {
@@ -280,12 +291,12 @@ public:
                 continue;
             if (erro != EWOULDBLOCK) {
                 ::close(m_fd);
-                FalhaGravacao(destino, Razao(erro));
+                FalhaGravacao(destino, TextoErroSistema(erro));
             }
             if (prazo.hasExpired()) {
                 ::close(m_fd);
-                FalhaGravacao(destino, QStringLiteral("another program still holds its lock file '%1' after %2 "
-                                                      "seconds of waiting")
+                FalhaGravacao(destino, QStringLiteral("outro programa ainda mantém o arquivo de trava '%1' após %2 "
+                                                      "segundos de espera")
                                            .arg(caminhoTrava, Segundos(espera)));
             }
             QThread::msleep(5);
@@ -301,26 +312,24 @@ private:
 
 // Temporary file in the same folder, flushed to disk, renamed over the
 // store, folder flushed: a crash leaves the old file or the new one, never
-// a torn one.
+// a torn one. The file holds passwords: whatever mode the store had, or the
+// umask allows, the new one is the owner's alone (0600).
 void SubstituiAtomicamente(const QString& destino, const QByteArray& bytes)
 {
+    ISistemaArquivos& sistema = SistemaArquivos();
     const QString pasta = PastaDe(destino);
     QByteArray modelo = Nativo(pasta + u'/' + PrefixoTemporario(destino) + QString(SufixoTemporario, u'X'));
-    const int fd = ::mkostemp(modelo.data(), O_CLOEXEC); // mode 0600
+    const int fd = sistema.CriaTemporario(modelo.data(), O_CLOEXEC);
     if (fd < 0)
-        FalhaGravacao(destino, Razao(errno));
+        FalhaGravacao(destino, TextoErroSistema(errno));
 
     int erro = 0;
-    struct stat anterior {};
-    if (::stat(Nativo(destino).constData(), &anterior) == 0) {
-        // An existing file keeps the permissions its owner gave it.
-        if (::fchmod(fd, anterior.st_mode & 07777) != 0)
-            erro = errno;
-    }
+    if (sistema.DefineModo(fd, S_IRUSR | S_IWUSR) != 0)
+        erro = errno;
     const char* p = bytes.constData();
     qsizetype falta = bytes.size();
     while (erro == 0 && falta > 0) {
-        const ssize_t escritos = ::write(fd, p, static_cast<size_t>(falta));
+        const ssize_t escritos = sistema.Escreve(fd, p, static_cast<size_t>(falta));
         if (escritos < 0) {
             if (errno != EINTR)
                 erro = errno;
@@ -329,22 +338,22 @@ void SubstituiAtomicamente(const QString& destino, const QByteArray& bytes)
         p += escritos;
         falta -= escritos;
     }
-    if (erro == 0 && ::fsync(fd) != 0)
+    if (erro == 0 && sistema.Sincroniza(fd) != 0)
         erro = errno;
-    if (::close(fd) != 0 && erro == 0)
+    if (sistema.Fecha(fd) != 0 && erro == 0)
         erro = errno;
-    if (erro == 0 && ::rename(modelo.constData(), Nativo(destino).constData()) != 0)
+    if (erro == 0 && sistema.Renomeia(modelo.constData(), Nativo(destino).constData()) != 0)
         erro = errno;
     if (erro != 0) {
-        ::unlink(modelo.constData());
-        FalhaGravacao(destino, Razao(erro));
+        sistema.Remove(modelo.constData());
+        FalhaGravacao(destino, TextoErroSistema(erro));
     }
     // The rename is done; a folder that cannot be flushed (some file
     // systems refuse) does not undo it.
-    const int fdPasta = ::open(Nativo(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fdPasta = sistema.AbrePasta(Nativo(pasta).constData());
     if (fdPasta >= 0) {
-        ::fsync(fdPasta);
-        ::close(fdPasta);
+        sistema.Sincroniza(fdPasta);
+        sistema.Fecha(fdPasta);
     }
 }
 
@@ -455,6 +464,35 @@ QByteArray BytesDeDouble(double valor)
 
 } // namespace
 
+QString TextoErroSistema(int erro)
+{
+    switch (erro) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("permissão negada");
+    case ENOSPC:
+        return QStringLiteral("não há espaço livre no disco");
+    case EDQUOT:
+        return QStringLiteral("a cota de disco do usuário se esgotou");
+    case EROFS:
+        return QStringLiteral("o sistema de arquivos só permite leitura");
+    case ENOENT:
+        return QStringLiteral("a pasta não existe");
+    case ENOTDIR:
+        return QStringLiteral("parte do caminho não é uma pasta");
+    case EISDIR:
+        return QStringLiteral("é uma pasta, não um arquivo");
+    case ELOOP:
+        return QStringLiteral("links simbólicos demais no caminho, talvez em ciclo");
+    case ENAMETOOLONG:
+        return QStringLiteral("o caminho é longo demais");
+    case EIO:
+        return QStringLiteral("erro de entrada e saída no disco");
+    default:
+        return QStringLiteral("erro %1 do sistema").arg(erro);
+    }
+}
+
 QString CaminhoArquivoRegistro()
 {
     QString base = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
@@ -499,7 +537,7 @@ bool TRegistry::OpenKey(const QString& chave, bool criar)
     VerificaQuarentena(m_caminho);
     const QString nome = NomeCompletoChave(chave);
     if (nome.isEmpty()) {
-        m_ultimoErro = QStringLiteral("invalid key name '%1'").arg(chave);
+        m_ultimoErro = QStringLiteral("nome de chave inválido '%1'").arg(chave);
         return false;
     }
 
@@ -510,7 +548,7 @@ bool TRegistry::OpenKey(const QString& chave, bool criar)
         return true;
     }
     if (!criar) {
-        m_ultimoErro = QStringLiteral("the key does not exist");
+        m_ultimoErro = QStringLiteral("a chave não existe");
         return false;
     }
 
@@ -521,7 +559,7 @@ bool TRegistry::OpenKey(const QString& chave, bool criar)
     if (erro == 0 && ::access(Nativo(pasta).constData(), W_OK | X_OK) != 0)
         erro = errno;
     if (erro != 0) {
-        m_ultimoErro = Razao(erro);
+        m_ultimoErro = TextoErroSistema(erro);
         return false;
     }
     m_chave.emplace(nome);
@@ -555,7 +593,7 @@ void TRegistry::Descarrega()
     VerificaQuarentena(m_caminho);
     const QString destino = Destino(m_caminho);
     if (const int erro = CriaPastas(PastaDe(destino)))
-        FalhaGravacao(destino, Razao(erro));
+        FalhaGravacao(destino, TextoErroSistema(erro));
 
     TravaExclusiva trava(destino);
     // Under the lock, what is in the file now is what the others saved:

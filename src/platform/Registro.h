@@ -43,6 +43,11 @@ QString CaminhoArquivoRegistro();
 // program can load and save within a sane amount of memory.
 inline constexpr qint64 TamanhoMaximoArquivoRegistro = 64 * 1024 * 1024;
 
+// The reason of a failed file-system call as the store reports it, in the
+// user's words: our own short text for the reasons a user can act on, the
+// error's number for the rest (the C library's texts follow its locale).
+QString TextoErroSistema(int erro);
+
 // How long a save waits for another program to release the file's lock.
 inline constexpr int EsperaMaximaTravaRegistroMs = 10000;
 
@@ -95,9 +100,9 @@ public:
     // their number.
     TipoRegistro TipoDoValor(const QString& nome) const;
     const QString& CaminhoArquivo() const { return m_caminho; }
-    // Why the last OpenKey returned false, in the system's words (such as
-    // "Not a directory" when the folder cannot be made); empty after an
-    // OpenKey that opened.
+    // Why the last OpenKey returned false (such as "parte do caminho não é
+    // uma pasta" when the folder cannot be made); empty after an OpenKey
+    // that opened.
     const QString& UltimoErro() const { return m_ultimoErro; }
 
     // For tests only: forgets the files found invalid so far in this

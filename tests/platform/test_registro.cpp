@@ -3,7 +3,9 @@
 // must never be overwritten.
 #include "Excecoes.h"
 #include "ExportacaoRegedit.h"
+#include "LocalidadePadrao.h"
 #include "Registro.h"
+#include "SistemaArquivosGravador.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -381,7 +384,7 @@ TEST_F(Registro, PastaQueNaoPodeSerCriadaFalhaNaPrimeiraEscrita)
     TRegistry reg(caminho);
     EXPECT_FALSE(reg.OpenKey(Chave, false));
     EXPECT_FALSE(reg.OpenKey(Chave, true));
-    EXPECT_EQ(reg.UltimoErro(), QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+    EXPECT_EQ(reg.UltimoErro(), QStringLiteral("parte do caminho não é uma pasta"));
     EXPECT_EQ(MensagemDe([&] { reg.WriteString(QStringLiteral("Servidor"), QStringLiteral("SERVIDOR")); }),
               QStringLiteral("Failed to set data for 'Servidor'"));
     EXPECT_EQ(MensagemDe([&] { reg.WriteInteger(QStringLiteral("Segmento"), 2); }),
@@ -407,8 +410,9 @@ TEST_F(Registro, FalhaAoDescarregarInformaArquivoERazao)
         ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
         bloqueio.close();
         const QString mensagem = MensagemDe([&] { reg.Liberar(); });
-        EXPECT_TRUE(mensagem.contains(destino)) << mensagem.toStdString();
-        EXPECT_TRUE(mensagem.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR)))) << mensagem.toStdString();
+        EXPECT_EQ(mensagem, QStringLiteral("O arquivo de configurações '%1' não pode ser gravado: parte do caminho "
+                                           "não é uma pasta.")
+                                .arg(destino));
     } // the destructor does nothing more, and above all does not throw
 }
 
@@ -422,8 +426,9 @@ TEST_F(Registro, ArquivoDanificadoFicaIntactoEEmQuarentena)
 
     TRegistry reg(m_arquivo);
     const QString mensagem = MensagemDe([&] { reg.OpenKey(Chave, false); });
-    EXPECT_TRUE(mensagem.contains(destino)) << mensagem.toStdString();
-    EXPECT_TRUE(mensagem.contains(QStringLiteral("line 5"))) << mensagem.toStdString();
+    EXPECT_EQ(mensagem, QStringLiteral("O arquivo de configurações '%1' está danificado na linha 5: dígito "
+                                       "hexadecimal inválido \"z\" no dword; ele não foi alterado.")
+                            .arg(destino));
 
     EXPECT_EQ(MensagemDe([&] { reg.OpenKey(Chave, true); }), mensagem);
     EXPECT_EQ(MensagemDe([&] { reg.WriteString(QStringLiteral("Servidor"), QStringLiteral("x")); }),
@@ -456,7 +461,7 @@ TEST_F(Registro, DanoEncontradoAoSalvarNaoESobrescrito)
     const QByteArray danificado = Cabecalho + Secao + "\"A\"=\"x\n";
     Escreve(danificado);
     const QString mensagem = MensagemDe([&] { reg.CloseKey(); });
-    EXPECT_TRUE(mensagem.contains(QStringLiteral("line 4"))) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("linha 4"))) << mensagem.toStdString();
     EXPECT_EQ(Le(), danificado);
     EXPECT_EQ(MensagemDe([&] { reg.OpenKey(Chave, false); }), mensagem);
     EXPECT_EQ(Entradas(), QStringList({QStringLiteral("Pravix.reg"), QStringLiteral("Pravix.reg.lock")}));
@@ -464,12 +469,30 @@ TEST_F(Registro, DanoEncontradoAoSalvarNaoESobrescrito)
 
 TEST_F(Registro, ArquivoIlegivelNaoETomadoPorChaveAusente)
 {
-    ASSERT_TRUE(QDir().mkpath(m_arquivo)); // a folder where the file should be
-    TRegistry reg(m_arquivo);
-    const QString mensagem = MensagemDe([&] { reg.OpenKey(Chave, true); });
-    EXPECT_TRUE(mensagem.contains(QStringLiteral("cannot be read"))) << mensagem.toStdString();
-    EXPECT_TRUE(mensagem.contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << mensagem.toStdString();
-    EXPECT_TRUE(QFileInfo(m_arquivo).isDir());
+    struct Caso {
+        const char* descricao;
+        std::function<bool(const QByteArray&)> cria;
+        const char* razao;
+    };
+    const Caso casos[] = {
+        {"a folder", [](const QByteArray& c) { return ::mkdir(c.constData(), 0700) == 0; }, "é uma pasta, não um arquivo"},
+        {"a pipe", [](const QByteArray& c) { return ::mkfifo(c.constData(), 0600) == 0; }, "não é um arquivo comum"},
+    };
+    ASSERT_TRUE(QDir().mkpath(m_pasta));
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        TRegistry::EsquecerArquivosInvalidos();
+        ASSERT_TRUE(caso.cria(QFile::encodeName(m_arquivo)));
+        TRegistry reg(m_arquivo);
+        const QString mensagem = MensagemDe([&] { reg.OpenKey(Chave, true); });
+        EXPECT_EQ(mensagem.toStdString(),
+                  QStringLiteral("O arquivo de configurações '%1' não pode ser lido: %2; ele não foi alterado.")
+                      .arg(QFileInfo(m_arquivo).canonicalFilePath(), QString::fromUtf8(caso.razao))
+                      .toStdString());
+        reg.Liberar();
+        EXPECT_FALSE(QFileInfo(m_arquivo).isFile());
+        ASSERT_EQ(::remove(QFile::encodeName(m_arquivo).constData()), 0);
+    }
 }
 
 TEST_F(Registro, SubstituicaoAtomicaSemSobrasEComModosPrivados)
@@ -491,8 +514,9 @@ TEST_F(Registro, SubstituicaoAtomicaSemSobrasEComModosPrivados)
     EXPECT_EQ(Entradas(), QStringList({QStringLiteral("Pravix.reg"), QStringLiteral("Pravix.reg.lock")}));
 
     // A later save replaces the file (a new inode, never a rewrite in
-    // place) and keeps the permissions its owner chose.
-    ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), 0640), 0);
+    // place), and the file that holds the password is the owner's alone
+    // again, whatever mode it was found with.
+    ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), 0644), 0);
     const ino_t antes = Inode(arquivo);
     {
         TRegistry reg(arquivo);
@@ -501,7 +525,7 @@ TEST_F(Registro, SubstituicaoAtomicaSemSobrasEComModosPrivados)
         reg.Liberar();
     }
     EXPECT_NE(Inode(arquivo), antes);
-    EXPECT_EQ(Modo(arquivo), 0640u);
+    EXPECT_EQ(Modo(arquivo), 0600u);
     EXPECT_EQ(Entradas(), QStringList({QStringLiteral("Pravix.reg"), QStringLiteral("Pravix.reg.lock")}));
     EXPECT_EQ(Le(), Cabecalho + Secao + "\"CNH\"=\"segredo\"\n\"Segmento\"=dword:00000001\n\n");
 }
@@ -683,7 +707,7 @@ TEST_F(Registro, ExportacaoDoRegeditELidaEGravadaNaFormaDeSempre)
     TRegistry reg(m_arquivo);
     const QString mensagem = MensagemDe([&] { reg.OpenKey(Chave, true); });
     EXPECT_TRUE(mensagem.contains(QFileInfo(m_arquivo).canonicalFilePath())) << mensagem.toStdString();
-    EXPECT_TRUE(mensagem.contains(QStringLiteral("line 5"))) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("linha 5"))) << mensagem.toStdString();
     reg.Liberar();
     EXPECT_EQ(Le(), danificada);
 }
@@ -751,7 +775,7 @@ TEST_F(Registro, LinkSimbolicoEmCicloNaoESubstituido)
     ASSERT_EQ(::symlink("Pravix.reg", QFile::encodeName(m_arquivo).constData()), 0);
     TRegistry reg(m_arquivo);
     const QString mensagem = MensagemDe([&] { reg.OpenKey(Chave, true); });
-    EXPECT_TRUE(mensagem.contains(QString::fromLocal8Bit(std::strerror(ELOOP)))) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QStringLiteral(": links simbólicos demais no caminho"))) << mensagem.toStdString();
     EXPECT_TRUE(QFileInfo(m_arquivo).isSymLink());
 }
 
@@ -845,7 +869,7 @@ TEST_F(Registro, GravacaoRemoveSobrasDeGravacoesInterrompidas)
     ASSERT_TRUE(sobra.open(QIODevice::WriteOnly));
     sobra.write(copia);
     sobra.close();
-    EXPECT_TRUE(MensagemDe([&] { reg.Liberar(); }).contains(QStringLiteral("damaged at line 4")));
+    EXPECT_TRUE(MensagemDe([&] { reg.Liberar(); }).contains(QStringLiteral("danificado na linha 4")));
     EXPECT_TRUE(sobra.exists());
 }
 
@@ -857,6 +881,7 @@ TEST_F(Registro, DesistenciaDaTravaNomeiaOArquivoEAEspera)
     int fd = -1;
     ASSERT_NO_FATAL_FAILURE(TravaComoOutroPrograma(trava, fd));
     const EsperaDaTrava espera(250);
+    const LocalidadePadrao brasil(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     TRegistry reg(m_arquivo);
     ASSERT_TRUE(reg.OpenKey(Chave, false));
@@ -864,40 +889,124 @@ TEST_F(Registro, DesistenciaDaTravaNomeiaOArquivoEAEspera)
     const QString mensagem = MensagemDe([&] { reg.CloseKey(); });
     ::close(fd);
 
-    EXPECT_EQ(mensagem, QStringLiteral("The settings file '%1' cannot be written: another program still holds its "
-                                       "lock file '%2' after 0.25 seconds of waiting")
+    EXPECT_EQ(mensagem, QStringLiteral("O arquivo de configurações '%1' não pode ser gravado: outro programa ainda "
+                                       "mantém o arquivo de trava '%2' após 0,25 segundos de espera.")
                             .arg(QFileInfo(m_arquivo).canonicalFilePath(), trava));
     EXPECT_EQ(Le(), Cabecalho + Secao);
     EXPECT_EQ(EsperaMaximaTravaRegistroMs, 10000);
 }
 
-// A file larger than the limit is reported like a damaged one and never
-// loaded or overwritten; one at the limit is read (here it then fails as
-// what it is, a file of zeros).
+// A file larger than the limit is reported like a damaged one, with its
+// size, and never loaded or overwritten; one at the limit is read (here it
+// then fails as what it is, a file of zeros). The sparse file of several GiB
+// is refused from its size alone: were it read, the report would give what
+// was read, not the file's size.
 TEST_F(Registro, ArquivoAcimaDoLimiteENomeadoENuncaSobrescrito)
 {
     ASSERT_TRUE(QDir().mkpath(m_pasta));
     const QByteArray nativo = QFile::encodeName(m_arquivo);
-    {
-        QFile f(m_arquivo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    ASSERT_EQ(::truncate(nativo.constData(), TamanhoMaximoArquivoRegistro + 1), 0);
-    const ino_t antes = Inode(m_arquivo);
+    const qint64 tamanhos[] = {TamanhoMaximoArquivoRegistro + 1, qint64(8) * 1024 * 1024 * 1024};
+    for (const qint64 tamanho : tamanhos) {
+        SCOPED_TRACE(tamanho);
+        TRegistry::EsquecerArquivosInvalidos();
+        {
+            QFile f(m_arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(::ftruncate(f.handle(), tamanho), 0); // sparse: no block of it is written
+        }
+        const ino_t antes = Inode(m_arquivo);
 
-    TRegistry reg(m_arquivo);
-    const QString mensagem = MensagemDe([&] { reg.OpenKey(Chave, true); });
-    EXPECT_EQ(mensagem, QStringLiteral("The settings file '%1' is damaged: it holds 67108865 bytes, more than the 64 "
-                                       "MiB a settings file may have; it is left untouched.")
-                            .arg(QFileInfo(m_arquivo).canonicalFilePath()));
-    EXPECT_EQ(MensagemDe([&] { reg.WriteString(QStringLiteral("A"), QStringLiteral("x")); }),
-              QStringLiteral("Failed to set data for 'A'"));
-    reg.Liberar();
-    EXPECT_EQ(QFileInfo(m_arquivo).size(), TamanhoMaximoArquivoRegistro + 1);
-    EXPECT_EQ(Inode(m_arquivo), antes);
+        TRegistry reg(m_arquivo);
+        const QString mensagem = MensagemDe([&] { reg.OpenKey(Chave, true); });
+        EXPECT_EQ(mensagem.toStdString(),
+                  QStringLiteral("O arquivo de configurações '%1' está danificado: tem %2 bytes, mais que os 64 MiB que "
+                                 "um arquivo de configurações pode ter; ele não foi alterado.")
+                      .arg(QFileInfo(m_arquivo).canonicalFilePath())
+                      .arg(tamanho)
+                      .toStdString());
+        EXPECT_EQ(MensagemDe([&] { reg.WriteString(QStringLiteral("A"), QStringLiteral("x")); }),
+                  QStringLiteral("Failed to set data for 'A'"));
+        reg.Liberar();
+        EXPECT_EQ(QFileInfo(m_arquivo).size(), tamanho);
+        EXPECT_EQ(Inode(m_arquivo), antes);
+    }
 
     TRegistry::EsquecerArquivosInvalidos();
     ASSERT_EQ(::truncate(nativo.constData(), TamanhoMaximoArquivoRegistro), 0);
     const QString noLimite = MensagemDe([&] { TRegistry(m_arquivo).OpenKey(Chave, false); });
-    EXPECT_TRUE(noLimite.contains(QStringLiteral("damaged at line 1"))) << noLimite.toStdString();
+    EXPECT_TRUE(noLimite.contains(QStringLiteral("danificado na linha 1"))) << noLimite.toStdString();
+}
+
+// A save puts its bytes on the disk before they replace the store, and the
+// rename on the disk after: write, flush, rename, flush of the folder. The
+// temporary file is the owner's alone before anything is written into it.
+TEST_F(Registro, GravacaoDescarregaNoDiscoAntesEDepoisDeRenomear)
+{
+    Escreve(Cabecalho + Secao);
+    const QString destino = QFileInfo(m_arquivo).canonicalFilePath();
+    SistemaArquivosGravador sistema;
+    {
+        TRegistry reg(m_arquivo);
+        ASSERT_TRUE(reg.OpenKey(Chave, false));
+        EXPECT_TRUE(sistema.chamadas.isEmpty()) << "reading writes nothing";
+        reg.WriteString(QStringLiteral("A"), QStringLiteral("b"));
+        reg.Liberar();
+    }
+    const QStringList esperadas = {
+        QStringLiteral("cria"),
+        QStringLiteral("modo 600 temporario"),
+        QStringLiteral("escreve temporario"),
+        QStringLiteral("sincroniza temporario"),
+        QStringLiteral("fecha temporario"),
+        QStringLiteral("renomeia temporario ") + destino,
+        QStringLiteral("abre ") + QFileInfo(destino).path(),
+        QStringLiteral("sincroniza pasta"),
+        QStringLiteral("fecha pasta"),
+    };
+    EXPECT_EQ(sistema.chamadas.join(u'\n').toStdString(), esperadas.join(u'\n').toStdString());
+    EXPECT_TRUE(sistema.temporario.startsWith(QFile::encodeName(QFileInfo(destino).path() + QStringLiteral("/.Pravix.reg."))))
+        << sistema.temporario.toStdString();
+    EXPECT_EQ(Le(), Cabecalho + Secao + "\"A\"=\"b\"\n\n");
+}
+
+// A step of the replace that the system refuses: the report names the file
+// and says why in the user's words, the store keeps what it held and no
+// temporary file is left behind.
+TEST_F(Registro, FalhaDaSubstituicaoDizARazaoEmPortugues)
+{
+    struct Caso {
+        const char* operacao;
+        int erro;
+        const char* razao;
+    };
+    const Caso casos[] = {
+        {"cria", EACCES, "permissão negada"},
+        {"cria", EPERM, "permissão negada"},
+        {"escreve", ENOSPC, "não há espaço livre no disco"},
+        {"escreve", EDQUOT, "a cota de disco do usuário se esgotou"},
+        {"sincroniza", EIO, "erro de entrada e saída no disco"},
+        {"fecha", EIO, "erro de entrada e saída no disco"},
+        {"modo", EROFS, "o sistema de arquivos só permite leitura"},
+        {"renomeia", EROFS, "o sistema de arquivos só permite leitura"},
+        {"cria", ENOENT, "a pasta não existe"},
+        {"renomeia", EBUSY, "erro 16 do sistema"},
+    };
+    const QByteArray original = Cabecalho + Secao + "\"A\"=\"x\"\n\n";
+    Escreve(original);
+    const QString destino = QFileInfo(m_arquivo).canonicalFilePath();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.operacao) + " " + caso.razao);
+        SistemaArquivosGravador sistema;
+        sistema.Falha(QString::fromLatin1(caso.operacao), caso.erro);
+        TRegistry reg(m_arquivo);
+        ASSERT_TRUE(reg.OpenKey(Chave, false));
+        reg.WriteString(QStringLiteral("A"), QStringLiteral("y"));
+        EXPECT_EQ(MensagemDe([&] { reg.Liberar(); }).toStdString(),
+                  QStringLiteral("O arquivo de configurações '%1' não pode ser gravado: %2.")
+                      .arg(destino, QString::fromUtf8(caso.razao))
+                      .toStdString());
+        EXPECT_EQ(Le(), original);
+        EXPECT_EQ(Entradas(), QStringList({QStringLiteral("Pravix.reg"), QStringLiteral("Pravix.reg.lock")}));
+        EXPECT_FALSE(sistema.chamadas.contains(QStringLiteral("sincroniza pasta")));
+    }
 }
