@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
 #include <cstdlib>
 #include <ostream>
 
@@ -212,6 +215,50 @@ TEST_F(ClienteHttpReal, RespostaGrandeDemaisEhErro)
 
     dispositivo.Responde(RespostaRoteiro::Json(QByteArray(ClienteHttpCurl::TamanhoMaximoCorpo, 'a')));
     EXPECT_EQ(cliente.Executa(Post(dispositivo.Url(), "{}")).corpo.size(), ClienteHttpCurl::TamanhoMaximoCorpo);
+}
+
+// Run in a child process of this test program, with the memory allocator
+// limited (see below): an answer larger than the limit. Skipped otherwise.
+TEST(ClienteHttpSemMemoria, FilhoRecebeRespostaMaiorQueAMemoria)
+{
+    const QByteArray url = qgetenv("PRAVIX_TESTE_URL_SEM_MEMORIA");
+    if (url.isEmpty())
+        GTEST_SKIP() << "only in the child process";
+    RequisicaoHttp requisicao;
+    requisicao.url = url;
+    ClienteHttpCurl cliente;
+    try {
+        cliente.Executa(requisicao);
+        ADD_FAILURE() << "no error";
+    } catch (const EHttpErro& erro) {
+        EXPECT_EQ(erro.Message(), QStringLiteral("Memória insuficiente para receber a resposta do servidor"));
+    }
+}
+
+// A failure inside libcurl's body callback (here, memory) stops the transfer
+// and comes back as the request's error: nothing crosses libcurl.
+TEST_F(ClienteHttpReal, FaltaDeMemoriaAoReceberEhErroDaRequisicao)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the allocation limit is the address sanitizer's";
+#endif
+    dispositivo.Responde(RespostaRoteiro::Json(QByteArray(12 * 1024 * 1024, 'a')));
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("PRAVIX_TESTE_URL_SEM_MEMORIA"), dispositivo.Url());
+    // Allocations past 4 MB fail (return null) instead of stopping the program.
+    ambiente.insert(QStringLiteral("ASAN_OPTIONS"),
+                    ambiente.value(QStringLiteral("ASAN_OPTIONS"))
+                        + QStringLiteral(":allocator_may_return_null=1:max_allocation_size_mb=4"));
+    QProcess filho;
+    filho.setProcessEnvironment(ambiente);
+    filho.setProcessChannelMode(QProcess::MergedChannels);
+    filho.start(QStringLiteral("/proc/self/exe"),
+                {QStringLiteral("--gtest_filter=ClienteHttpSemMemoria.FilhoRecebeRespostaMaiorQueAMemoria")});
+    ASSERT_TRUE(filho.waitForFinished(60000));
+    const QString saida = QString::fromLocal8Bit(filho.readAll());
+    EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit) << saida.toStdString();
+    EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << saida.toStdString();
 }
 
 // The request object over the seam: status 500 and above raised when asked.
