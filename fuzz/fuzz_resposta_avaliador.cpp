@@ -3,7 +3,8 @@
 // and the reading must agree with Qt's own parser about the member "status".
 //
 // Input: two bytes of status code (little-endian; the values 200 and the
-// rest alike reach the reader), then the body. The body also goes through the
+// rest alike reach the reader), then the body, read as UTF-8 text as an
+// answer without a declared charset is. The body also goes through the
 // request's string writer as UTF-16, which must give pure ASCII that reads
 // back as the same text.
 #include "EscritaJson.h"
@@ -20,9 +21,10 @@
 
 namespace {
 
-void VerificaLeitura(int codigo, const QByteArray& corpo)
+void VerificaLeitura(int codigo, const QByteArray& bytes)
 {
-    const LeituraRetorno leitura = LeRetornoAvaliador(codigo, corpo);
+    const QString texto = QString::fromUtf8(bytes);
+    const LeituraRetorno leitura = LeRetornoAvaliador(codigo, texto);
     if (codigo != 200) {
         if (leitura != LeituraRetorno::CodigoNao200)
             std::abort();
@@ -33,6 +35,7 @@ void VerificaLeitura(int codigo, const QByteArray& corpo)
 
     // Qt's parser is the judge of validity: readable exactly when it sees an
     // object with a member "status" (which of several it keeps does not matter).
+    const QByteArray corpo = texto.toUtf8();
     const QJsonDocument documento = QJsonDocument::fromJson(corpo);
     const bool temStatus = documento.isObject() && documento.object().contains(QStringLiteral("status"));
     if ((leitura != LeituraRetorno::Ilegivel) != temStatus)

@@ -138,11 +138,11 @@ std::optional<QJsonValue> PrimeiroMembro(const QByteArray& json, QStringView nom
     }
 }
 
-LeituraRetorno LeRetornoAvaliador(int codigo, const QByteArray& corpo)
+LeituraRetorno LeRetornoAvaliador(int codigo, const QString& conteudo)
 {
     if (codigo != 200)
         return LeituraRetorno::CodigoNao200;
-    const std::optional<QJsonValue> status = PrimeiroMembro(corpo, u"status");
+    const std::optional<QJsonValue> status = PrimeiroMembro(conteudo.toUtf8(), u"status");
     if (!status)
         return LeituraRetorno::Ilegivel;
     return status->isString() && status->toString() == QStringLiteral("deu certo") ? LeituraRetorno::DeuCerto

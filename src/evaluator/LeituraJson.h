@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QJsonValue>
+#include <QString>
 #include <QStringView>
 
 #include <optional>
@@ -14,9 +15,11 @@
 // neither do members of nested objects.
 std::optional<QJsonValue> PrimeiroMembro(const QByteArray& json, QStringView nome);
 
-// The device's answer read. A status other than 200 is not read at all.
+// The device's answer read, given as text: the body already decoded by the
+// charset it declares (TRESTResponse::Content). A status other than 200 is
+// not read at all.
 // With 200 the answer is unreadable unless its body is a JSON object with a
 // member "status"; it is a success only when the first "status" is the text
 // "deu certo", exactly.
 enum class LeituraRetorno { CodigoNao200, Ilegivel, DeuCerto, OutroStatus };
-LeituraRetorno LeRetornoAvaliador(int codigo, const QByteArray& corpo);
+LeituraRetorno LeRetornoAvaliador(int codigo, const QString& conteudo);

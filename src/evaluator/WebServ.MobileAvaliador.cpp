@@ -245,7 +245,7 @@ bool TMobileAvaliador::Executa(QWidget* pChamadoPeloForm, TMobileAvaliador_TipoR
                 texto.remove(u'[').remove(u']').remove(u'"');
                 vJsonRetorno->setPlainText(texto);
             }
-            switch (LeRetornoAvaliador(vResponse.StatusCode, vResponse.RawBytes)) {
+            switch (LeRetornoAvaliador(vResponse.StatusCode, vResponse.Content())) {
             case LeituraRetorno::CodigoNao200:
                 RespAtualizar(true, QStringLiteral("Erro ") + QString::number(vResponse.StatusCode), false);
                 return true;

@@ -30,7 +30,7 @@ struct RespostaHttp {
 };
 
 // A request that got no answer: no connection, the time-out, a refused
-// address, an answer too large. The text is readable as it stands.
+// address, an answer too large. The text is Portuguese, for the user as it stands.
 class EHttpErro : public Exception {
 public:
     using Exception::Exception;
@@ -58,6 +58,10 @@ public:
     // The largest answer body kept; a larger one is an error rather than
     // memory spent without bound on a misbehaving device.
     static constexpr qsizetype TamanhoMaximoCorpo = 16 * 1024 * 1024;
+    // The same for the header lines of one answer, all together: libcurl
+    // stops a single line there, but lets many lines add up to three times
+    // as much before it fails with a text that does not say why.
+    static constexpr qsizetype TamanhoMaximoCabecalho = 100 * 1024;
 
 private:
     int m_tempoLimiteMaximoMs;

@@ -1,6 +1,63 @@
 #include "ClienteRest.h"
 
 #include "ClienteHttp.h"
+#include "PaginaCodigoAnsi.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+// The value of the parameter "charset" of a content type, without quotes
+// and in lower case; empty when there is none.
+QByteArray CharsetDe(QByteArrayView tipoConteudo)
+{
+    const QList<QByteArray> partes = tipoConteudo.toByteArray().split(';');
+    for (qsizetype i = 1; i < partes.size(); ++i) {
+        const qsizetype igual = partes[i].indexOf('=');
+        if (igual < 0 || partes[i].left(igual).trimmed().toLower() != "charset")
+            continue;
+        QByteArray valor = partes[i].mid(igual + 1).trimmed();
+        if (valor.size() >= 2 && valor.startsWith('"') && valor.endsWith('"'))
+            valor = valor.sliced(1, valor.size() - 2).trimmed();
+        return valor.toLower();
+    }
+    return {};
+}
+
+bool EhWindows1252(const QByteArray& charset)
+{
+    // The names browsers read as Windows-1252.
+    static const QByteArray Nomes[] = {"windows-1252", "cp1252",     "x-cp1252", "iso-8859-1", "iso8859-1",
+                                       "iso_8859-1",   "latin1",     "l1",       "us-ascii",   "ascii",
+                                       "cp819",        "ibm819",     "iso-ir-100"};
+    for (const QByteArray& nome : Nomes)
+        if (charset == nome)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString TextoDoCorpo(const QByteArray& corpo, QByteArrayView tipoConteudo)
+{
+    // Qt's UTF-8 decoding drops the one mark at the start.
+    if (corpo.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(corpo);
+    const QByteArray charset = CharsetDe(tipoConteudo);
+    if (EhWindows1252(charset))
+        return DeAnsi(corpo);
+    if (!charset.isEmpty() && charset != "utf-8" && charset != "utf8") {
+        QStringDecoder decodificador(charset.constData());
+        if (decodificador.isValid())
+            return decodificador.decode(corpo);
+    }
+    return QString::fromUtf8(corpo);
+}
+
+QString TRESTResponse::Content() const
+{
+    return TextoDoCorpo(RawBytes, ContentType.toLatin1());
+}
 
 void TRESTRequest::ClearBody()
 {

@@ -8,7 +8,16 @@
 // address is always sent as given, already encoded.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+// The text of an answer's body, decoded by the charset that its content type
+// declares ("application/json; charset=ISO-8859-1"); UTF-8, the encoding of
+// JSON, when none is declared or the name is not known. A UTF-8 byte-order
+// mark at the start is dropped and wins over the declared charset. Latin-1
+// and ASCII are read as Windows-1252, as browsers do: servers that declare
+// them send its bytes 0x80 to 0x9F.
+QString TextoDoCorpo(const QByteArray& corpo, QByteArrayView tipoConteudo);
 
 class TRESTClient {
 public:
@@ -25,8 +34,8 @@ public:
     int StatusCode = 0;
     QString StatusText;
     QByteArray RawBytes;
-    // The body as text (UTF-8, the encoding of JSON).
-    QString Content() const { return QString::fromUtf8(RawBytes); }
+    // The body as text, by the charset of its content type (TextoDoCorpo).
+    QString Content() const;
 };
 
 class TRESTRequest {

@@ -223,7 +223,46 @@ INSTANTIATE_TEST_SUITE_P(
                      "O servidor respondeu com o erro HTTP 503 Service Unavailable"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST_F(Avaliador, PortaFechadaETempoEsgotadoMostramOErroDaBiblioteca)
+struct CasoCodificacao {
+    const char* nome;
+    const char* tipoConteudo;
+    const char* corpo;
+    bool erro;
+};
+
+class RespostaCodificada : public Avaliador, public ::testing::WithParamInterface<CasoCodificacao> {};
+
+// Answers as devices send them: read once, by the charset they declare.
+TEST_P(RespostaCodificada, LidaNaPrimeiraVez)
+{
+    RespostaRoteiro resposta = RespostaRoteiro::Json(GetParam().corpo);
+    resposta.tipoConteudo = GetParam().tipoConteudo;
+    dispositivo.Responde(resposta);
+    const auto cliente = Cria();
+
+    EXPECT_TRUE(Testa(*cliente));
+
+    EXPECT_EQ(cliente->Resp().Erro, GetParam().erro);
+    EXPECT_EQ(cliente->Resp().Mensagem, QString());
+    EXPECT_EQ(dispositivo.Recebidas().size(), 1u);
+    EXPECT_TRUE(ambiente.esperas.empty());
+    EXPECT_TRUE(dialogos.mostradas.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, RespostaCodificada,
+    ::testing::Values(
+        CasoCodificacao{"MarcaUtf8", "application/json", "\xEF\xBB\xBF{\"status\":\"deu certo\"}", false},
+        CasoCodificacao{"MarcaUtf8ComCharset", "application/json; charset=utf-8",
+                        "\xEF\xBB\xBF{\"status\":\"deu certo\",\"cliente\":\"Gon\xC3\xA7" "alo\"}", false},
+        CasoCodificacao{"Latin1", "application/json; charset=ISO-8859-1",
+                        "{\"status\":\"deu certo\",\"cliente\":\"Gon\xE7" "alo\"}", false},
+        CasoCodificacao{"Windows1252", "application/json; charset=windows-1252",
+                        "{\"cliente\":\"\x93Z\xE9\x94\",\"status\":\"deu certo\"}", false},
+        CasoCodificacao{"Latin1OutroStatus", "application/json; charset=ISO-8859-1", "{\"status\":\"n\xE3o\"}", true}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(Avaliador, PortaFechadaETempoEsgotadoMostramOErroEmPortugues)
 {
     banco.ip = DispositivoHttpTeste::IpSemServidor();
     auto cliente = Cria();
@@ -240,7 +279,8 @@ TEST_F(Avaliador, PortaFechadaETempoEsgotadoMostramOErroDaBiblioteca)
     EXPECT_EQ(cliente->Resp().Mensagem, QStringLiteral("Não foi possível gerar conectar"));
 
     EXPECT_EQ(dialogos.Mensagens(),
-              (QStringList{QStringLiteral("Couldn't connect to server"), QStringLiteral("Timeout was reached")}));
+              (QStringList{QStringLiteral("O servidor recusou a conexão"),
+                           QStringLiteral("O servidor não respondeu dentro do tempo limite")}));
     EXPECT_EQ(ambiente.mensagensProcessadas, 0);
 }
 

@@ -3,10 +3,21 @@
 #include "ClienteHttp.h"
 #include "ClienteRest.h"
 #include "DispositivoHttpTeste.h"
+#include "EscutaTcp.h"
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
 #include <cstdlib>
+#include <ostream>
+
+// Texts shown readably when an expectation fails.
+static void PrintTo(const QString& texto, std::ostream* saida)
+{
+    *saida << '"' << texto.toStdString() << '"';
+}
 
 namespace {
 
@@ -113,29 +124,78 @@ TEST_F(ClienteHttpReal, SemSeguirRedirecionamentoDevolveOProprio302)
 TEST_F(ClienteHttpReal, RedirecionamentoSoParaAWeb)
 {
     dispositivo.Responde(RespostaRoteiro::Redireciona(302, "file:///etc/passwd"));
-    EXPECT_FALSE(ErroDe(cliente, Post(dispositivo.Url(), "{}")).isEmpty());
+    EXPECT_EQ(ErroDe(cliente, Post(dispositivo.Url(), "{}")),
+              QStringLiteral("O endereço usa um protocolo não permitido"));
 
     dispositivo.Responde(RespostaRoteiro::Redireciona(302, "/de-novo"));
-    EXPECT_EQ(ErroDe(cliente, Post(dispositivo.Url(), "{}")), QStringLiteral("Number of redirects hit maximum amount"));
+    EXPECT_EQ(ErroDe(cliente, Post(dispositivo.Url(), "{}")),
+              QStringLiteral("O servidor redirecionou a requisição vezes demais"));
     EXPECT_EQ(dispositivo.Recebidas().size(), 1u + 11u);
 }
 
-TEST_F(ClienteHttpReal, ErrosDeTransporteComOTextoDaBiblioteca)
-{
-    const QString semServidor = QStringLiteral("http://%1:8080").arg(DispositivoHttpTeste::IpSemServidor());
-    EXPECT_EQ(ErroDe(cliente, Post(semServidor, "{}")), QStringLiteral("Couldn't connect to server"));
+const QString Recusada = QStringLiteral("O servidor recusou a conexão");
+const QString TempoEsgotado = QStringLiteral("O servidor não respondeu dentro do tempo limite");
 
-    dispositivo.Responde([](const RequisicaoRecebida&) {
-        RespostaRoteiro lenta = RespostaRoteiro::Json(R"({"status":"deu certo"})");
-        lenta.atrasoMs = 20000;
-        return lenta;
-    });
-    RequisicaoHttp requisicao = Post(dispositivo.Url(), "{}");
+// What the user is shown for each way a request can get no answer, in
+// Portuguese, each against a real peer on loopback.
+TEST_F(ClienteHttpReal, ErrosDeTransporteEmPortugues)
+{
+    const auto url = [](int porta) { return QStringLiteral("http://127.0.0.1:%1").arg(porta); };
+
+    EXPECT_EQ(ErroDe(cliente, Post(url(PortaLivre()), "{}")), Recusada);
+    const QString semServidor = QStringLiteral("http://%1:8080").arg(DispositivoHttpTeste::IpSemServidor());
+    EXPECT_EQ(ErroDe(cliente, Post(semServidor, "{}")), Recusada);
+
+    // Connected, and then nothing is ever said.
+    const EscutaTcp calada;
+    RequisicaoHttp requisicao = Post(url(calada.Porta()), "{}");
     requisicao.tempoLimiteMs = 300;
-    EXPECT_EQ(ErroDe(cliente, requisicao), QStringLiteral("Timeout was reached"));
+    EXPECT_EQ(ErroDe(cliente, requisicao), TempoEsgotado);
+
+    // The request read, then the connection closed without an answer.
+    RespostaRoteiro muda;
+    muda.semResposta = true;
+    dispositivo.Responde(muda);
+    EXPECT_EQ(ErroDe(cliente, Post(dispositivo.Url(), "{}")),
+              QStringLiteral("O servidor fechou a conexão sem responder"));
+
+    // A header line past what the client keeps; not "out of memory".
+    RespostaRoteiro cabecalhoLongo = RespostaRoteiro::Json(R"({"status":"deu certo"})");
+    cabecalhoLongo.cabecalhos << "X-Longo: " + QByteArray(200 * 1024, 'a');
+    dispositivo.Responde(cabecalhoLongo);
+    EXPECT_EQ(ErroDe(cliente, Post(dispositivo.Url(), "{}")),
+              QStringLiteral("O cabeçalho da resposta do servidor é grande demais"));
+    // Many lines, each of them short enough.
+    RespostaRoteiro muitasLinhas = RespostaRoteiro::Json(R"({"status":"deu certo"})");
+    for (int i = 0; i < 40; ++i)
+        muitasLinhas.cabecalhos << "X-Linha-" + QByteArray::number(i) + ": " + QByteArray(20 * 1024, 'a');
+    dispositivo.Responde(muitasLinhas);
+    EXPECT_EQ(ErroDe(cliente, Post(dispositivo.Url(), "{}")),
+              QStringLiteral("O cabeçalho da resposta do servidor é grande demais"));
+
+    // A secure address on a peer that hangs up: the handshake fails.
+    const EscutaQueFecha desliga;
+    EXPECT_EQ(ErroDe(cliente, Post(QStringLiteral("https://127.0.0.1:%1").arg(desliga.Porta()), "{}")),
+              QStringLiteral("Falha na conexão segura (TLS) com o servidor"));
+
+    // A name that no resolver knows (the reserved domain .invalid).
+    requisicao = Post(QStringLiteral("http://dispositivo.invalid:8080"), "{}");
+    requisicao.tempoLimiteMs = 10000;
+    EXPECT_EQ(ErroDe(cliente, requisicao), QStringLiteral("O endereço do servidor não foi encontrado"));
 
     // An address with no host part is refused before anything is sent.
-    EXPECT_FALSE(ErroDe(cliente, Post(QStringLiteral("http://:8080"), "{}")).isEmpty());
+    EXPECT_EQ(ErroDe(cliente, Post(QStringLiteral("http://:8080"), "{}")),
+              QStringLiteral("O endereço do servidor é inválido"));
+}
+
+TEST_F(ClienteHttpReal, RespostaLentaEsgotaOTempoDaRequisicao)
+{
+    RespostaRoteiro lenta = RespostaRoteiro::Json(R"({"status":"deu certo"})");
+    lenta.atrasoMs = 20000;
+    dispositivo.Responde(lenta);
+    RequisicaoHttp requisicao = Post(dispositivo.Url(), "{}");
+    requisicao.tempoLimiteMs = 300;
+    EXPECT_EQ(ErroDe(cliente, requisicao), TempoEsgotado);
 }
 
 TEST_F(ClienteHttpReal, LimiteDeTesteEncurtaOTempoDeCadaRequisicao)
@@ -145,7 +205,7 @@ TEST_F(ClienteHttpReal, LimiteDeTesteEncurtaOTempoDeCadaRequisicao)
     lenta.atrasoMs = 20000;
     dispositivo.Responde(lenta);
 
-    EXPECT_EQ(ErroDe(curto, Post(dispositivo.Url(), "{}")), QStringLiteral("Timeout was reached"));
+    EXPECT_EQ(ErroDe(curto, Post(dispositivo.Url(), "{}")), TempoEsgotado);
 }
 
 TEST_F(ClienteHttpReal, RespostaGrandeDemaisEhErro)
@@ -155,6 +215,50 @@ TEST_F(ClienteHttpReal, RespostaGrandeDemaisEhErro)
 
     dispositivo.Responde(RespostaRoteiro::Json(QByteArray(ClienteHttpCurl::TamanhoMaximoCorpo, 'a')));
     EXPECT_EQ(cliente.Executa(Post(dispositivo.Url(), "{}")).corpo.size(), ClienteHttpCurl::TamanhoMaximoCorpo);
+}
+
+// Run in a child process of this test program, with the memory allocator
+// limited (see below): an answer larger than the limit. Skipped otherwise.
+TEST(ClienteHttpSemMemoria, FilhoRecebeRespostaMaiorQueAMemoria)
+{
+    const QByteArray url = qgetenv("PRAVIX_TESTE_URL_SEM_MEMORIA");
+    if (url.isEmpty())
+        GTEST_SKIP() << "only in the child process";
+    RequisicaoHttp requisicao;
+    requisicao.url = url;
+    ClienteHttpCurl cliente;
+    try {
+        cliente.Executa(requisicao);
+        ADD_FAILURE() << "no error";
+    } catch (const EHttpErro& erro) {
+        EXPECT_EQ(erro.Message(), QStringLiteral("Memória insuficiente para receber a resposta do servidor"));
+    }
+}
+
+// A failure inside libcurl's body callback (here, memory) stops the transfer
+// and comes back as the request's error: nothing crosses libcurl.
+TEST_F(ClienteHttpReal, FaltaDeMemoriaAoReceberEhErroDaRequisicao)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the allocation limit is the address sanitizer's";
+#endif
+    dispositivo.Responde(RespostaRoteiro::Json(QByteArray(12 * 1024 * 1024, 'a')));
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("PRAVIX_TESTE_URL_SEM_MEMORIA"), dispositivo.Url());
+    // Allocations past 4 MB fail (return null) instead of stopping the program.
+    ambiente.insert(QStringLiteral("ASAN_OPTIONS"),
+                    ambiente.value(QStringLiteral("ASAN_OPTIONS"))
+                        + QStringLiteral(":allocator_may_return_null=1:max_allocation_size_mb=4"));
+    QProcess filho;
+    filho.setProcessEnvironment(ambiente);
+    filho.setProcessChannelMode(QProcess::MergedChannels);
+    filho.start(QStringLiteral("/proc/self/exe"),
+                {QStringLiteral("--gtest_filter=ClienteHttpSemMemoria.FilhoRecebeRespostaMaiorQueAMemoria")});
+    ASSERT_TRUE(filho.waitForFinished(60000));
+    const QString saida = QString::fromLocal8Bit(filho.readAll());
+    EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit) << saida.toStdString();
+    EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << saida.toStdString();
 }
 
 // The request object over the seam: status 500 and above raised when asked.
@@ -226,5 +330,58 @@ TEST_F(RequisicaoRest, RedirecionamentoSoQuandoClienteERequisicaoPedem)
     EXPECT_EQ(resposta.StatusCode, 200);
     EXPECT_EQ(destino.Recebidas().size(), 1u);
 }
+
+TEST_F(RequisicaoRest, ConteudoLidoPeloCharsetDaResposta)
+{
+    RespostaRoteiro latin1 = RespostaRoteiro::Json("{\"status\":\"deu certo\",\"cliente\":\"Gon\xE7" "alo\"}");
+    latin1.tipoConteudo = "application/json; charset=ISO-8859-1";
+    dispositivo.Responde(latin1);
+    EXPECT_EQ(Erro(), QString());
+    EXPECT_EQ(resposta.ContentType, QStringLiteral("application/json; charset=ISO-8859-1"));
+    EXPECT_EQ(resposta.Content(), QStringLiteral(R"({"status":"deu certo","cliente":"Gonçalo"})"));
+}
+
+struct CasoConteudo {
+    const char* nome;
+    const char* tipoConteudo;
+    QByteArray corpo;
+    const char16_t* texto;
+};
+
+class ConteudoDaResposta : public ::testing::TestWithParam<CasoConteudo> {};
+
+// The body as text by the charset its content type declares; UTF-8, the
+// encoding of JSON, when none is declared or the name is unknown.
+TEST_P(ConteudoDaResposta, DecodificadoPeloCharsetDeclarado)
+{
+    TRESTResponse resposta;
+    resposta.ContentType = QString::fromLatin1(GetParam().tipoConteudo);
+    resposta.RawBytes = GetParam().corpo;
+    EXPECT_EQ(resposta.Content(), QStringView(GetParam().texto).toString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, ConteudoDaResposta,
+    ::testing::Values(
+        CasoConteudo{"Utf8SemCharset", "application/json", "\"Gon\xC3\xA7" "alo\"", u"\"Gonçalo\""},
+        CasoConteudo{"Utf8Declarado", "application/json; charset=utf-8", "\"\xC3\xA7\"", u"\"ç\""},
+        CasoConteudo{"MarcaUtf8Retirada", "application/json", "\xEF\xBB\xBF{}", u"{}"},
+        CasoConteudo{"MarcaUtf8ComCharset", "application/json;charset=UTF-8", "\xEF\xBB\xBF\"\xC3\xA7\"", u"\"ç\""},
+        // The mark says more than a header that claims another charset.
+        CasoConteudo{"MarcaUtf8VenceOCabecalho", "text/plain; charset=ISO-8859-1", "\xEF\xBB\xBF\xC3\xA7", u"ç"},
+        CasoConteudo{"SoUmaMarcaRetirada", "application/json", "\xEF\xBB\xBF\xEF\xBB\xBF", u"\uFEFF"},
+        CasoConteudo{"Latin1", "application/json; charset=ISO-8859-1", "\"Gon\xE7" "alo\"", u"\"Gonçalo\""},
+        CasoConteudo{"Windows1252", "application/json; charset=windows-1252", "\"\x80 \xE7\x93\"", u"\"€ ç“\""},
+        CasoConteudo{"CharsetEntreAspasEMaiusculas", "application/json; Charset=\"Windows-1252\"", "\x80",
+                     u"€"},
+        CasoConteudo{"CharsetDepoisDeOutroParametro", "text/plain ; q=1 ; charset = cp1252", "\x80", u"€"},
+        // What browsers do: a page labelled Latin-1 is read as Windows-1252.
+        CasoConteudo{"Latin1LidoComoWindows1252", "text/html; charset=iso-8859-1", "\x80", u"€"},
+        CasoConteudo{"Utf16", "application/json; charset=UTF-16LE", QByteArray("{\0}\0", 4), u"{}"},
+        CasoConteudo{"CharsetDesconhecido", "application/json; charset=nao-existe", "\xC3\xA7", u"ç"},
+        CasoConteudo{"CharsetVazio", "application/json; charset=", "\xC3\xA7", u"ç"},
+        CasoConteudo{"SemTipo", "", "\xC3\xA7", u"ç"},
+        CasoConteudo{"Vazio", "application/json; charset=ISO-8859-1", "", u""}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 } // namespace

@@ -235,6 +235,8 @@ void DispositivoHttpTeste::AtendeConexao(int conexao)
             && m_acorda.wait_for(trava, std::chrono::milliseconds(resposta.atrasoMs), [this] { return m_parar.load(); }))
             return;
     }
+    if (resposta.semResposta)
+        return;
 
     QByteArray texto = "HTTP/1.1 " + QByteArray::number(resposta.codigo) + ' ' + resposta.razao + "\r\n";
     if (!resposta.tipoConteudo.isEmpty())

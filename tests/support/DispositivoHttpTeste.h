@@ -46,6 +46,7 @@ struct RespostaRoteiro {
     QByteArray corpo;
     QList<QByteArray> cabecalhos; // extra whole lines, "Nome: valor"
     int atrasoMs = 0;             // waits this long before answering
+    bool semResposta = false;     // reads the request, then closes without a word
 
     static RespostaRoteiro Json(const QByteArray& corpo, int codigo = 200, const QByteArray& razao = "OK");
     static RespostaRoteiro Redireciona(int codigo, const QByteArray& destino);

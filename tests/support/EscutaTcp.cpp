@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace {
 
 sockaddr_in Loopback(int porta)
@@ -46,6 +48,34 @@ void EscutaTcp::EnchaFila()
         m_clientes.push_back(fd);
     }
     ::usleep(100000);
+}
+
+EscutaQueFecha::EscutaQueFecha()
+{
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in endereco = Loopback(0);
+    ::bind(m_fd, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco);
+    ::listen(m_fd, 16);
+    socklen_t tamanho = sizeof endereco;
+    ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
+    m_porta = ntohs(endereco.sin_port);
+    m_linha = std::thread([fd = m_fd] {
+        for (;;) {
+            const int conexao = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (conexao >= 0)
+                ::close(conexao);
+            else if (errno != EINTR)
+                return; // shut down
+        }
+    });
+}
+
+EscutaQueFecha::~EscutaQueFecha()
+{
+    // Wakes the accept() of the thread.
+    ::shutdown(m_fd, SHUT_RDWR);
+    m_linha.join();
+    ::close(m_fd);
 }
 
 int PortaLivre()
