@@ -175,6 +175,29 @@ TEST_F(ClienteFirebirdTeste, CaminhoSemServidorNuncaAbreOArquivoSemConferirASenh
     EXPECT_TRUE(conexao.Connected());
 }
 
+TEST_F(ClienteFirebirdTeste, EnderecoIpv6SemColchetesChegaAoHostEAPorta)
+{
+    // The server listens on 127.0.0.1 only: reached through its IPv6-mapped
+    // address it answers, and on ::1 the client names that host.
+    TConexaoBanco conexao;
+    Configura(conexao, *servidor);
+    conexao.Server = QStringLiteral("::ffff:127.0.0.1");
+    conexao.Port = QString::number(servidor->Porta());
+    conexao.Connect();
+    EXPECT_EQ(Consulta(conexao, QStringLiteral("select Caixa from Celular where UuId = 'u1'"), QStringLiteral("Caixa")),
+              QStringLiteral("5"));
+    conexao.Close();
+
+    conexao.Server = QStringLiteral("::1/%1").arg(servidor->Porta());
+    try {
+        conexao.Connect();
+        ADD_FAILURE() << "connected";
+    } catch (const EErroBanco& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unable to complete network request to host \"::1\".\r"
+                                              "Failed to establish a connection."));
+    }
+}
+
 TEST_F(ClienteFirebirdTeste, BibliotecaQueNaoCarregaDaOTextoDoCarregador)
 {
     QTemporaryDir pastaPrograma;

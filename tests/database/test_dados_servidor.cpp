@@ -89,6 +89,10 @@ TEST_F(DadosServidor, TestarAConexaoQueFalhaMostraOTextoDoCliente)
                        .arg(semBanco)},
         {"porta recusada", [&] { ui->edDbPorta->setText(QString::number(PortaLivre())); },
          prefixo + QStringLiteral("Unable to complete network request to host ")},
+        // Taken modulo 65536 by the client, it would reach this very server.
+        {"porta acima de 65535", [&] { ui->edDbPorta->setText(QString::number(servidor.Porta() + 65536)); },
+         prefixo + QStringLiteral("A porta \"%1\" não é válida: informe um número de 1 a 65535.")
+                       .arg(servidor.Porta() + 65536)},
         {"biblioteca que nao carrega", [&] { ambiente.pastaPrograma = pastaPrograma.path(); },
          prefixo + falsa + QStringLiteral(": ")},
     };
