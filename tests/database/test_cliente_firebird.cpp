@@ -175,6 +175,19 @@ TEST_F(ClienteFirebirdTeste, CaminhoSemServidorNuncaAbreOArquivoSemConferirASenh
     EXPECT_TRUE(conexao.Connected());
 }
 
+TEST_F(ClienteFirebirdTeste, ClienteSemHostNuncaAbreOArquivoEmProcesso)
+{
+    // Straight to the client, with no connection class to put a host in
+    // front: run as root, an in-process open would take any password.
+    ClienteFirebird cliente;
+    for (const QString& stringConexao : {banco, QStringLiteral(":") + banco}) {
+        SCOPED_TRACE(stringConexao.toStdString());
+        const ParametrosConexao parametros{QString(), QStringLiteral("SYSDBA"), QStringLiteral("errada"),
+                                           stringConexao};
+        EXPECT_THROW(cliente.Conecta(parametros, OpcoesPool{}), EErroBanco);
+    }
+}
+
 TEST_F(ClienteFirebirdTeste, EnderecoIpv6SemColchetesChegaAoHostEAPorta)
 {
     // The server listens on 127.0.0.1 only: reached through its IPv6-mapped
