@@ -374,9 +374,9 @@ TEST_F(ServidorProprio, SemFailoverAConexaoPerdidaChegaAoChamador)
     }
 }
 
-// A generous bound: what it tells apart is seconds from the minutes that
-// the client library waits on its own.
-constexpr qint64 kLimiteGeneroso = 60000;
+// One attempt may cost about 5 s; 3 s more hold on a loaded machine. A
+// literal, not the client's own constant, so that loosening that fails.
+constexpr qint64 kLimiteTentativa = 8000;
 
 TEST_F(ClienteFirebirdTeste, ServidorQueNaoRespondeCustaUmTempoLimitado)
 {
@@ -403,7 +403,7 @@ TEST_F(ClienteFirebirdTeste, ServidorQueNaoRespondeCustaUmTempoLimitado)
                         e.Message() == QStringLiteral("connection rejected by remote interface"))
                 << e.what();
         }
-        EXPECT_LT(relogio.elapsed(), kLimiteGeneroso);
+        EXPECT_LT(relogio.elapsed(), kLimiteTentativa);
     }
 }
 
