@@ -2,6 +2,46 @@
 
 #include <algorithm>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+namespace {
+
+// An IPv6 address written bare ("::1", "fe80::1%eth0"). The client reads a
+// host up to the first ":", so unbracketed it would take the whole text for
+// the path of a local database.
+bool EnderecoIpv6(QStringView host)
+{
+    if (!host.contains(u':'))
+        return false;
+    const qsizetype escopo = host.indexOf(u'%');
+    const QByteArray endereco = (escopo < 0 ? host : host.left(escopo)).toLatin1();
+    in6_addr binario{};
+    return ::inet_pton(AF_INET6, endereco.constData(), &binario) == 1;
+}
+
+// The refusal of a numeric port that no connection can use: the client
+// takes the number modulo 65536 and would reach another port ("99999" goes
+// to 34463). "" for a usable one and for a service name ("gds_db").
+QString ErroDaPorta(QStringView servico)
+{
+    if (servico.isEmpty() || !std::all_of(servico.begin(), servico.end(), [](QChar c) {
+            return c >= u'0' && c <= u'9';
+        }))
+        return QString();
+    int valor = 0;
+    for (const QChar c : servico) {
+        valor = valor * 10 + (c.unicode() - u'0');
+        if (valor > 65535)
+            break;
+    }
+    if (valor >= 1 && valor <= 65535)
+        return QString();
+    return QStringLiteral("A porta \"%1\" não é válida: informe um número de 1 a 65535.").arg(servico);
+}
+
+}
+
 TConexaoBanco::TConexaoBanco(QObject* parent) : QObject(parent) {}
 
 TConexaoBanco::~TConexaoBanco()
@@ -11,7 +51,7 @@ TConexaoBanco::~TConexaoBanco()
         consulta->m_conexao = nullptr;
 }
 
-QString TConexaoBanco::StringConexao() const
+QString TConexaoBanco::NoDoServidor() const
 {
     QString servidor = Server;
     if (!servidor.isEmpty() && !Port.isEmpty() && AcrescentaPorta(servidor, Port))
@@ -20,7 +60,15 @@ QString TConexaoBanco::StringConexao() const
     // client read a drive letter ("C:\Pravix\...") as the name of a host.
     if (servidor.isEmpty() || servidor.startsWith(u'/'))
         servidor.prepend(QStringLiteral("localhost"));
-    return servidor + u':' + Database;
+    const QString host = servidor.left(servidor.indexOf(u'/'));
+    if (EnderecoIpv6(host))
+        servidor = u'[' + host + u']' + servidor.mid(host.size());
+    return servidor;
+}
+
+QString TConexaoBanco::StringConexao() const
+{
+    return NoDoServidor() + u':' + Database;
 }
 
 void TConexaoBanco::Connect()
@@ -31,7 +79,12 @@ void TConexaoBanco::Connect()
         BeforeConnect(this);
     if (!AutoCommit)
         throw EErroBanco(QStringLiteral("Only auto-commit connections are supported"));
-    m_parametros = {ClientLibrary, Username, Password, StringConexao()};
+    const QString no = NoDoServidor();
+    const qsizetype barra = no.indexOf(u'/');
+    const QString erroPorta = ErroDaPorta(barra < 0 ? QStringView() : QStringView(no).mid(barra + 1));
+    if (!erroPorta.isEmpty())
+        throw EErroBanco(erroPorta);
+    m_parametros = {ClientLibrary, Username, Password, no + u':' + Database};
     m_pool = {Pooling, PoolingOptions.MaxPoolSize, PoolingOptions.MinPoolSize, PoolingOptions.Validate};
     m_sessao = ClienteBanco().Conecta(m_parametros, m_pool);
     m_conectada = true;

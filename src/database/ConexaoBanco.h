@@ -71,17 +71,20 @@ public:
     std::function<void(QObject* Sender)> BeforeConnect;
 
     // Opens the connection (BeforeConnect first). Does nothing when it is
-    // already open. Throws EErroBanco when it cannot be made.
+    // already open. Throws EErroBanco when it cannot be made, and before any
+    // attempt when the server text names a port number outside 1 to 65535.
     void Connect();
     // Releases the statements of its queries and gives the attachment back.
     void Close();
     bool Connected() const { return m_conectada; }
 
-    // The client's connect string: "server[/port]:database", or the
-    // database alone when there is no server.
+    // The client's connect string: "server[/port]:database"; no server is
+    // "localhost", and a bare IPv6 address gets its brackets.
     QString StringConexao() const;
 
 private:
+    // The "server[/port]" part of the connect string.
+    QString NoDoServidor() const;
     friend class TConsultaBanco;
 
     // The attachment, made again when the last one was lost.

@@ -175,6 +175,42 @@ TEST_F(ClienteFirebirdTeste, CaminhoSemServidorNuncaAbreOArquivoSemConferirASenh
     EXPECT_TRUE(conexao.Connected());
 }
 
+TEST_F(ClienteFirebirdTeste, ClienteSemHostNuncaAbreOArquivoEmProcesso)
+{
+    // Straight to the client, with no connection class to put a host in
+    // front: run as root, an in-process open would take any password.
+    ClienteFirebird cliente;
+    for (const QString& stringConexao : {banco, QStringLiteral(":") + banco}) {
+        SCOPED_TRACE(stringConexao.toStdString());
+        const ParametrosConexao parametros{QString(), QStringLiteral("SYSDBA"), QStringLiteral("errada"),
+                                           stringConexao};
+        EXPECT_THROW(cliente.Conecta(parametros, OpcoesPool{}), EErroBanco);
+    }
+}
+
+TEST_F(ClienteFirebirdTeste, EnderecoIpv6SemColchetesChegaAoHostEAPorta)
+{
+    // The server listens on 127.0.0.1 only: reached through its IPv6-mapped
+    // address it answers, and on ::1 the client names that host.
+    TConexaoBanco conexao;
+    Configura(conexao, *servidor);
+    conexao.Server = QStringLiteral("::ffff:127.0.0.1");
+    conexao.Port = QString::number(servidor->Porta());
+    conexao.Connect();
+    EXPECT_EQ(Consulta(conexao, QStringLiteral("select Caixa from Celular where UuId = 'u1'"), QStringLiteral("Caixa")),
+              QStringLiteral("5"));
+    conexao.Close();
+
+    conexao.Server = QStringLiteral("::1/%1").arg(servidor->Porta());
+    try {
+        conexao.Connect();
+        ADD_FAILURE() << "connected";
+    } catch (const EErroBanco& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unable to complete network request to host \"::1\".\r"
+                                              "Failed to establish a connection."));
+    }
+}
+
 TEST_F(ClienteFirebirdTeste, BibliotecaQueNaoCarregaDaOTextoDoCarregador)
 {
     QTemporaryDir pastaPrograma;
@@ -338,9 +374,9 @@ TEST_F(ServidorProprio, SemFailoverAConexaoPerdidaChegaAoChamador)
     }
 }
 
-// A generous bound: what it tells apart is seconds from the minutes that
-// the client library waits on its own.
-constexpr qint64 kLimiteGeneroso = 60000;
+// One attempt may cost about 5 s; 3 s more hold on a loaded machine. A
+// literal, not the client's own constant, so that loosening that fails.
+constexpr qint64 kLimiteTentativa = 8000;
 
 TEST_F(ClienteFirebirdTeste, ServidorQueNaoRespondeCustaUmTempoLimitado)
 {
@@ -367,7 +403,7 @@ TEST_F(ClienteFirebirdTeste, ServidorQueNaoRespondeCustaUmTempoLimitado)
                         e.Message() == QStringLiteral("connection rejected by remote interface"))
                 << e.what();
         }
-        EXPECT_LT(relogio.elapsed(), kLimiteGeneroso);
+        EXPECT_LT(relogio.elapsed(), kLimiteTentativa);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "JanelaTeste.h"
 #include "TRadioGroup.h"
 #include "bibliotecaDb_Gdb.h"
+#include "firebird/SondaRede.h"
 #include "uDmMaster.h"
 #include "ui_uConfig.h"
 
@@ -87,14 +88,36 @@ TEST(StringConexao, ServidorPortaEBanco)
          QStringLiteral("srv/3051:/d/PRAVIX.GDB")},
         {QStringLiteral("srv/1"), QStringLiteral("3051"), QStringLiteral("/d/PRAVIX.GDB"),
          QStringLiteral("srv/1:/d/PRAVIX.GDB")},
+        // A bare IPv6 address gets its brackets, or the client would read
+        // everything as a local path; the probe reads the same host and port.
+        {QStringLiteral("::1"), QStringLiteral("3051"), QStringLiteral("/d/PRAVIX.GDB"),
+         QStringLiteral("[::1]/3051:/d/PRAVIX.GDB")},
+        {QStringLiteral("fe80::1"), QStringLiteral("3050"), QStringLiteral("C:\\P\\PRAVIX.GDB"),
+         QStringLiteral("[fe80::1]:C:\\P\\PRAVIX.GDB")},
+        {QStringLiteral("fe80::1%eth0/3052"), QStringLiteral("3050"), QStringLiteral("/d/PRAVIX.GDB"),
+         QStringLiteral("[fe80::1%eth0]/3052:/d/PRAVIX.GDB")},
+        {QStringLiteral("[::1]/3052"), QStringLiteral("3051"), QStringLiteral("/d/PRAVIX.GDB"),
+         QStringLiteral("[::1]/3052:/d/PRAVIX.GDB")},
+        // Not an address: left as typed.
+        {QStringLiteral("srv:3051"), QStringLiteral("3050"), QStringLiteral("/d/PRAVIX.GDB"),
+         QStringLiteral("srv:3051:/d/PRAVIX.GDB")},
     };
     for (const Caso& caso : casos) {
+        SCOPED_TRACE((caso.servidor + u'|' + caso.porta).toStdString());
         TConexaoBanco conexao;
         conexao.Server = caso.servidor;
         conexao.Port = caso.porta;
         conexao.Database = caso.banco;
         EXPECT_EQ(conexao.StringConexao(), caso.esperado);
     }
+
+    TConexaoBanco conexao;
+    conexao.Server = QStringLiteral("fe80::1");
+    conexao.Port = QStringLiteral("3051");
+    conexao.Database = QStringLiteral("/d/PRAVIX.GDB");
+    const DestinoRede destino = DestinoDaStringConexao(conexao.StringConexao());
+    EXPECT_EQ(destino.host, QStringLiteral("fe80::1"));
+    EXPECT_EQ(destino.servico, QByteArray("3051"));
 }
 
 TEST(FbClientLocalizar, PastaDoProgramaPrimeiro)
@@ -205,6 +228,62 @@ TEST_F(DadosConexao, FalhaMostraSoACaixaDeErroComOTextoDoCliente)
     EXPECT_FALSE(DmMaster->IBServer->Connected());
     // No candidate answered: the opening went to the local machine with the port.
     EXPECT_EQ(cliente.conexoes.back().stringConexao, QStringLiteral("localhost/3051:/dados/PRAVIX.GDB"));
+}
+
+QString RecusaDaPorta(const QString& porta)
+{
+    return QStringLiteral("A porta \"%1\" não é válida: informe um número de 1 a 65535.").arg(porta);
+}
+
+TEST_F(DadosConexao, PortaForaDoIntervaloERecusadaAntesDeConectar)
+{
+    // The client would take them modulo 65536 ("99999" is port 34463).
+    for (const QString& porta : {QStringLiteral("99999"), QStringLiteral("65536"), QStringLiteral("0"),
+                                 QStringLiteral("000"), QStringLiteral("18446744073709551617")}) {
+        SCOPED_TRACE(porta.toStdString());
+        cliente.conexoes.clear();
+        dialogos.mostradas.clear();
+        ui->edDbPorta->setText(porta);
+        EXPECT_FALSE(DmMaster->DbConecxaoTestar(janela.get()));
+        EXPECT_TRUE(cliente.conexoes.empty());
+        EXPECT_EQ(dialogos.Textos(),
+                  QStringList{QStringLiteral("Não foi possível conectar:\r\n\r\n") + RecusaDaPorta(porta)});
+        EXPECT_FALSE(DmMaster->IBServer->Connected());
+    }
+
+    // The ends of the range, leading zeros and service names go through.
+    for (const QString& porta : {QStringLiteral("1"), QStringLiteral("65535"), QStringLiteral("003051"),
+                                 QStringLiteral("gds_db")}) {
+        SCOPED_TRACE(porta.toStdString());
+        cliente.conexoes.clear();
+        dialogos.mostradas.clear();
+        ui->edDbPorta->setText(porta);
+        EXPECT_TRUE(DmMaster->DbConecxaoTestar(janela.get()));
+        ASSERT_EQ(cliente.conexoes.size(), 2u);
+        // As the field holds it (it writes capitals).
+        EXPECT_EQ(cliente.conexoes[1].stringConexao,
+                  QStringLiteral("LOCALHOST/") + ui->edDbPorta->text() + QStringLiteral(":/dados/PRAVIX.GDB"));
+    }
+}
+
+TEST(ConexaoBanco, PortaDoTextoDoServidorForaDoIntervaloERecusada)
+{
+    ClienteBancoRoteiro cliente;
+    for (const auto& [servidor, porta] : {std::pair{QStringLiteral("srv/70000"), QStringLiteral("70000")},
+                                          std::pair{QStringLiteral("::1/0"), QStringLiteral("0")}}) {
+        SCOPED_TRACE(servidor.toStdString());
+        TConexaoBanco conexao;
+        conexao.Server = servidor;
+        conexao.Database = QStringLiteral("/d/PRAVIX.GDB");
+        try {
+            conexao.Connect();
+            ADD_FAILURE() << "connected";
+        } catch (const EErroBanco& e) {
+            EXPECT_EQ(e.Message(), RecusaDaPorta(porta));
+        }
+        EXPECT_FALSE(conexao.Connected());
+    }
+    EXPECT_TRUE(cliente.conexoes.empty());
 }
 
 TEST_F(DadosConexao, ConectarDeNovoFechaReabreEPerguntaDeNovo)

@@ -89,6 +89,10 @@ TEST_F(DadosServidor, TestarAConexaoQueFalhaMostraOTextoDoCliente)
                        .arg(semBanco)},
         {"porta recusada", [&] { ui->edDbPorta->setText(QString::number(PortaLivre())); },
          prefixo + QStringLiteral("Unable to complete network request to host ")},
+        // Taken modulo 65536 by the client, it would reach this very server.
+        {"porta acima de 65535", [&] { ui->edDbPorta->setText(QString::number(servidor.Porta() + 65536)); },
+         prefixo + QStringLiteral("A porta \"%1\" não é válida: informe um número de 1 a 65535.")
+                       .arg(servidor.Porta() + 65536)},
         {"biblioteca que nao carrega", [&] { ambiente.pastaPrograma = pastaPrograma.path(); },
          prefixo + falsa + QStringLiteral(": ")},
     };
@@ -204,8 +208,9 @@ TEST_F(DadosServidor, ServidorQueNaoVoltaEsgotaAsTentativas)
 TEST_F(DadosServidor, UnicoServidorQueNaoRespondeCustaPoucosSegundos)
 {
     // Its candidate test, then the opening on the local machine at that
-    // port: two bounded attempts. Unbounded, each would take the kernel's
-    // two minutes.
+    // port: two attempts of about 5 s each, plus 3 s each that hold on a
+    // loaded machine. Unbounded, each would take the kernel's two minutes.
+    constexpr qint64 kLimite = 2 * 8000;
     EscutaTcp escuta(0);
     escuta.EnchaFila();
     ui->rgLocalizacao->setItemIndex(0);
@@ -214,7 +219,7 @@ TEST_F(DadosServidor, UnicoServidorQueNaoRespondeCustaPoucosSegundos)
     QElapsedTimer relogio;
     relogio.start();
     EXPECT_FALSE(DmMaster->DbConecxaoTestar(janela.get()));
-    EXPECT_LT(relogio.elapsed(), 60000);
+    EXPECT_LT(relogio.elapsed(), kLimite);
     ASSERT_EQ(dialogos.mostradas.size(), 1u);
     EXPECT_TRUE(dialogos.mostradas[0].texto.startsWith(
         QStringLiteral("Não foi possível conectar:\r\n\r\nUnable to complete network request to host")))

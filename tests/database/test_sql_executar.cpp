@@ -47,11 +47,11 @@ protected:
     }
 
     // Fails `falhas` times with `erro`, then answers one row.
-    void FalhaVezes(int falhas, const QString& erro)
+    void FalhaVezes(int falhas, const QString& erro, bool conexaoPerdida = false)
     {
-        cliente.aoExecutar = [this, falhas, erro](const QString&) {
+        cliente.aoExecutar = [this, falhas, erro, conexaoPerdida](const QString&) {
             if (++execucoes <= falhas)
-                throw EErroBanco(erro);
+                throw EErroBanco(erro, conexaoPerdida);
             ResultadoConsulta resultado;
             resultado.colunas = QStringList{QStringLiteral("IP")};
             resultado.linhas = {{QStringLiteral("10.0.0.1")}, {QStringLiteral("10.0.0.2")}};
@@ -108,20 +108,28 @@ TEST_F(SqlExecutarTeste, ConexaoQueNaoVoltaTerminaOPrograma)
 
 TEST_F(SqlExecutarTeste, OutrasFalhasNaoTentamDeNovo)
 {
-    const QString outras[] = {
-        kColuna,
-        // The lost-connection texts only in their own letter case.
-        QStringLiteral("Connection rejected by remote interface"),
-        QStringLiteral("unable to complete network request to host \"srv\"."),
+    struct Falha {
+        QString erro;
+        bool conexaoPerdida = false;
     };
-    for (const QString& erro : outras) {
+    const Falha outras[] = {
+        {kColuna},
+        // The lost-connection texts only in their own letter case.
+        {QStringLiteral("Connection rejected by remote interface")},
+        {QStringLiteral("unable to complete network request to host \"srv\".")},
+        // The client's own texts for an attachment that died under a call
+        // are not among the two that are retried.
+        {QStringLiteral("Error reading data from the connection."), true},
+        {QStringLiteral("Error writing data to the connection."), true},
+    };
+    for (const auto& [erro, conexaoPerdida] : outras) {
         SCOPED_TRACE(erro.toStdString());
         QDir(PastaLogSQL()).removeRecursively();
         dialogos.mostradas.clear();
         ambiente.esperas.clear();
         ambiente.terminoPedido = false;
         execucoes = 0;
-        FalhaVezes(100, erro);
+        FalhaVezes(100, erro, conexaoPerdida);
         EXPECT_THROW(SQLExecutar(consulta, QStringLiteral("select cl.IpX from Celular cl"), false, false), EAbort);
         EXPECT_EQ(execucoes, 1);
         EXPECT_TRUE(ambiente.esperas.empty());
