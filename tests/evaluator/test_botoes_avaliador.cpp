@@ -231,7 +231,8 @@ TEST_F(BotoesAvaliador, TextoDoDispositivoEDoBancoApareceComoTexto)
         ui->btnCelularTestarAvaliador->click();
         const std::vector<CaixaReal>& vistas = respostas.Vistas();
         ASSERT_EQ(vistas.size(), 2u);
-        EXPECT_EQ(vistas[0].texto, QStringLiteral("O servidor respondeu com o erro HTTP 503 ") + QString::fromLatin1(razao));
+        EXPECT_EQ(vistas[0].texto,
+                  QStringLiteral("O servidor respondeu com o erro HTTP 503 ") + QString::fromLatin1(razao));
         for (const CaixaReal& vista : vistas) {
             EXPECT_EQ(vista.formato, Qt::PlainText) << vista.texto.toStdString();
             EXPECT_FALSE(vista.abreLinks) << vista.texto.toStdString();
