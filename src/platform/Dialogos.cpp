@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -14,6 +15,18 @@ IDialogos* g_dialogos = nullptr;
 QString TituloAplicacao()
 {
     return QApplication::applicationName();
+}
+
+// Boxes often show text the program did not write (a device's answer, a
+// database error, a file name): it is shown as written, never read as
+// markup, and nothing in it can be opened.
+void TextoComoEscrito(QMessageBox& caixa, const QString& texto)
+{
+    caixa.setTextFormat(Qt::PlainText);
+    caixa.setTextInteractionFlags(Qt::NoTextInteraction);
+    for (QLabel* rotulo : caixa.findChildren<QLabel*>())
+        rotulo->setOpenExternalLinks(false);
+    caixa.setText(texto);
 }
 }
 
@@ -32,7 +45,7 @@ int DialogosQt::MessageBox(QWidget* dono, const QString& texto, const QString& l
 {
     QMessageBox caixa(dono);
     caixa.setWindowTitle(legenda);
-    caixa.setText(texto);
+    TextoComoEscrito(caixa, texto);
     switch (flags & Caixa::MASCARA_ICONE) {
     case Caixa::MB_ICONERROR: caixa.setIcon(QMessageBox::Critical); break;
     case Caixa::MB_ICONINFORMATION: caixa.setIcon(QMessageBox::Information); break;
@@ -54,7 +67,7 @@ void DialogosQt::ShowMessage(const QString& texto)
 {
     QMessageBox caixa(QApplication::activeWindow());
     caixa.setWindowTitle(TituloAplicacao());
-    caixa.setText(texto);
+    TextoComoEscrito(caixa, texto);
     caixa.setStandardButtons(QMessageBox::Ok);
     caixa.exec();
 }
@@ -64,7 +77,7 @@ void DialogosQt::ReportaErro(const QString& texto)
     QMessageBox caixa(QApplication::activeWindow());
     caixa.setWindowTitle(TituloAplicacao());
     caixa.setIcon(QMessageBox::Critical);
-    caixa.setText(texto);
+    TextoComoEscrito(caixa, texto);
     caixa.setStandardButtons(QMessageBox::Ok);
     caixa.exec();
 }

@@ -216,8 +216,24 @@ TEST(EmbaralhaTexto, StoredTextCanHoldNul)
 
 TEST(ChaveEmbaralhamento, IsLengthPlusTheFixedAddendModulo65536)
 {
-    EXPECT_EQ(ChaveEmbaralhamento(0), AdendoChaveEmbaralhamento);
-    EXPECT_EQ(ChaveEmbaralhamento(5), quint16(AdendoChaveEmbaralhamento + 5));
-    EXPECT_EQ(ChaveEmbaralhamento(65536 - AdendoChaveEmbaralhamento), 0);
-    EXPECT_EQ(ChaveEmbaralhamento(65536 + 3), quint16(AdendoChaveEmbaralhamento + 3));
+    // The addend is part of the stored form: stores written by the program
+    // elsewhere read back only with this very value.
+    EXPECT_EQ(ChaveEmbaralhamento(0), 0x5C3B);
+    EXPECT_EQ(ChaveEmbaralhamento(5), 0x5C40);
+    EXPECT_EQ(ChaveEmbaralhamento(0xA3C5), 0);
+    EXPECT_EQ(ChaveEmbaralhamento(65536 + 3), 0x5C3E);
+}
+
+// A stored password worked out by hand: "Ânsia€Já" has 8 code units, so the
+// key is 0x5C3B + 8 = 0x5C43, low byte 67; each stored byte is
+// (67 - byte - position) mod 256, as a Windows-1252 character:
+//   'Â' 194 at 1 -> 128 '€'    'n' 110 at 2 -> 211 'Ó'    's' 115 at 3 -> 205 'Í'
+//   'i' 105 at 4 -> 214 'Ö'    'a'  97 at 5 -> 221 'Ý'    '€' 128 at 6 -> 189 '½'
+//   'J'  74 at 7 -> 242 'ò'    'á' 225 at 8 ->  90 'Z'
+TEST(EmbaralhaTexto, KnownStoredPasswordReadsBackAndIsWrittenTheSame)
+{
+    const QString senha = u"Ânsia€Já"_s;
+    const QString guardada = u"€ÓÍÖÝ½òZ"_s;
+    EXPECT_EQ(EmbaralhaTexto(guardada, ChaveEmbaralhamento(guardada.size())), senha);
+    EXPECT_EQ(EmbaralhaTexto(senha, ChaveEmbaralhamento(senha.size())), guardada);
 }

@@ -1,7 +1,6 @@
 // Validation and save: what a press of "&Gravar" leaves in the store file
 // and on the screen.
 
-#include "EmbaralhaSenha.h"
 #include "JanelaTeste.h"
 #include "TNumericEdit.h"
 #include "TRadioGroup.h"
@@ -17,6 +16,7 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
 using Ui_ = Ui::TfrmPrincipal;
 
 struct CasoGravacao {
@@ -26,6 +26,47 @@ struct CasoGravacao {
 };
 
 const QString Sucesso = QStringLiteral("Os dados foram gravados com sucesso!");
+
+// A password and its stored form, worked out by hand: 8 code units, so the
+// key's low byte is 0x3B + 8 = 67, and each stored byte is (67 - byte - position)
+// mod 256 in Windows-1252: 'Â' 194 at 1 gives 128 '€', '€' 128 at 6 gives 189 '½'.
+// Stores written by the program on other machines hold this form.
+const QString SenhaConhecida = u"Ânsia€Já"_s;
+const QString SenhaConhecidaGuardada = u"€ÓÍÖÝ½òZ"_s;
+
+// The 141 values in the order the save writes them, written out here rather
+// than taken from the settings table, so that a moved row shows.
+const QStringList OrdemDaGravacao = {
+    u"Servidor"_s, u"DbPorta"_s, u"ServidorB"_s, u"ServidorC"_s, u"USER"_s, u"CNH"_s, u"SENH"_s, u"Caminho"_s,
+    u"LOCAL_SERVER"_s, u"CONJUNTO_DE_CARACTERES"_s, u"ServidorLETRA"_s, u"LOCAL_SERVERLETRA"_s,
+    u"CONJUNTO_DE_CARACTERESLETRA"_s, u"UsaBancoOffLine"_s, u"USA_VARIOS_BANCOS"_s, u"LETRABANCO"_s,
+    u"CaminhoA"_s, u"CaminhoB"_s, u"CaminhoC"_s, u"CaminhoD"_s, u"desconto_venda"_s, u"Dia_Parcela"_s,
+    u"Venda_CliPadrao"_s, u"TANSF_FORN_PADRAO"_s, u"TANSF_CLI_PADRAO"_s, u"Gerente_Comissao"_s,
+    u"Porta_ImpressoraLocal"_s, u"Porta_ImpressoraEtiqueta"_s, u"Segmento"_s, u"ICMS_7"_s, u"ICMS_12"_s,
+    u"ICMS_17"_s, u"ICMS_25"_s, u"ISENTO"_s, u"SUBS_TRIB"_s, u"MSG_IF"_s, u"COPIAS_TEF"_s,
+    u"COPIAS_ORCAMENTO"_s, u"LOJA"_s, u"CONSISTIR_ESTOQUE"_s, u"baixa_orcamento"_s, u"CONF_PLACA_VENDA"_s,
+    u"CONF_TRANSF"_s, u"SENHA_LIBERACAO"_s, u"TIPO_COMISSAO"_s, u"GRADE_UNICA"_s, u"GRADE_CONS_LOJAS"_s,
+    u"ESTOQUE_TOTAL"_s, u"EXIBIR_EMBALAGEM"_s, u"EXIBIR_ICMS"_s, u"MobileAvaliador_Ativar"_s,
+    u"MobileAvaliador_Local"_s, u"VR_DUPLICATA"_s, u"HORA_ENCOMENDA"_s, u"IMPRIME_ORCAMENTO"_s,
+    u"PROMOCAO_PDV"_s, u"ESC_PDV"_s, u"CONFIRMA_DATA"_s, u"IF"_s, u"COM"_s, u"CARGA_AUTOMATICA"_s,
+    u"LIMPA_MOV"_s, u"APAGA_TUDO"_s, u"DT_VALIDADE"_s, u"PROCESSA_MOVIMENTO"_s, u"TIPO_TEF"_s, u"ACBrTipoTEF"_s,
+    u"ACBrTefGP"_s, u"ACBrTefQRCode"_s, u"TIPO_PROMOCAO"_s, u"CONFIRMA_PRECO"_s, u"CONFIRMA_PRECO_TROCA"_s,
+    u"ALIQUOTA"_s, u"EXIBE_CONDPAGTO"_s, u"PERMITE_ORCAMENTO"_s, u"UTILIZAR_ST"_s, u"APARENCIA"_s,
+    u"CREDIARIO"_s, u"POSSUI_GAVETA"_s, u"DESCRICAO"_s, u"EAN13"_s, u"CONFEITARIA"_s,
+    u"IMPRESSORA_RESTAURANTE"_s, u"PROMOCAOENTREDATAS"_s, u"Impressora_Confeitaria"_s, u"Impressora_Salgado"_s,
+    u"QTD_FRACIONADA"_s, u"TROCANODESCONTO"_s, u"POSSUI_BALANCA"_s, u"BalancaModelo"_s, u"BalancaPorta"_s,
+    u"BalancaBaud"_s, u"BalancaData"_s, u"BalancaParity"_s, u"BalancaStop"_s, u"BalancaHandShake"_s,
+    u"BalancaTimeOut"_s, u"BalancaMonitorar"_s, u"VidalinkDiretorio"_s, u"LJ_CODCLI"_s, u"CONTAPED"_s,
+    u"NUMCONTAPED"_s, u"NUMCONTAPED2"_s, u"NUMCONTAPED3"_s, u"TXENTREGA"_s, u"Caixa_Num"_s, u"NFCe"_s,
+    u"NFePrint_Drive"_s, u"NFePrint_DevicePorta"_s, u"NFePrint_DeviceBaud"_s, u"NFePrint_PaginaDeCodigo"_s,
+    u"NFCePrint_Windows"_s, u"NFCePrint_Windows_MargemSuperior"_s, u"NFCePrint_Windows_MargemInferior"_s,
+    u"NFCePrint_Windows_MargemEsquerda"_s, u"NFCePrint_Windows_MargemDireita"_s, u"NFeGeral_TpDanfe"_s,
+    u"NFeGeral_FormaEmis"_s, u"NFeGeral_LogoMarca"_s, u"NFeGeral_Salvar"_s, u"NFeGeral_PathSalvar"_s,
+    u"NFeWebServ_TpAmb"_s, u"NFeWebServ_Visualizar"_s, u"NFeWebServ_AjustarAut"_s, u"NFeWebServ_Aguardar"_s,
+    u"NFeWebServ_Tentativas"_s, u"NFeWebServ_Intervalo"_s, u"ProxyHost"_s, u"ProxyPorta"_s, u"ProxyUser"_s,
+    u"ProxySenha"_s, u"SAT"_s, u"SAT_Modelo"_s, u"SAT_CodAtivacao"_s, u"SAT_NomeDLL"_s, u"SAT_UTF8"_s,
+    u"SAT_FormatXML"_s, u"SAT_PagCod"_s, u"SAT_Versao"_s, u"SAT_SwHAssinatura"_s, u"POSSUI_IF"_s
+};
 
 class Gravacao : public JanelaTeste {
 protected:
@@ -84,14 +125,12 @@ TEST_F(Gravacao, CasosDeGravacao)
          }},
         {"senha embaralhada; a confirmacao nunca e gravada",
          [](Ui_& ui) {
-             ui.EdCNH->setText(QStringLiteral("chave#1"));
-             ui.EdCNHCnf->setText(QStringLiteral("chave#1"));
+             ui.EdCNH->setText(SenhaConhecida);
+             ui.EdCNHCnf->setText(SenhaConhecida);
          },
          [](TRegistry& r, Ui_& ui, DialogosRoteiro&) {
-             const QString gravada = r.ReadStringInteiro(QStringLiteral("CNH"));
-             EXPECT_NE(gravada, QStringLiteral("chave#1"));
-             EXPECT_EQ(EmbaralhaTexto(gravada, ChaveEmbaralhamento(gravada.size())), QStringLiteral("chave#1"));
-             EXPECT_EQ(ui.EdCNH->text(), QStringLiteral("chave#1"));
+             EXPECT_EQ(r.ReadStringInteiro(QStringLiteral("CNH")), SenhaConhecidaGuardada);
+             EXPECT_EQ(ui.EdCNH->text(), SenhaConhecida);
          }},
         {"senhas diferentes",
          [](Ui_& ui) {
@@ -326,10 +365,22 @@ TEST_F(Gravacao, OrdemDasGravacoes)
     for (const QString& texto : QString::fromUtf8(arquivo.readAll()).split(u'\n'))
         if (const auto achado = linha.match(texto); achado.hasMatch())
             nomes << achado.captured(1);
-    QStringList esperados;
-    for (const Configuracao* c : ConfiguracoesGravacao())
-        esperados << c->nome.toString();
-    EXPECT_EQ(nomes, esperados);
+    ASSERT_EQ(OrdemDaGravacao.size(), 141);
+    // As one text each, so that a failure shows the names that differ.
+    EXPECT_EQ(nomes.join(u'\n').toStdString(), OrdemDaGravacao.join(u'\n').toStdString());
+}
+
+// A password stored by the program on another machine: it loads as the
+// password, and saving it gives back exactly the stored form.
+TEST_F(Gravacao, SenhaGuardadaEmOutraMaquinaLidaEGravadaIgual)
+{
+    GravaNoRegistro([](TRegistry& r) { r.WriteString(QStringLiteral("CNH"), SenhaConhecidaGuardada); });
+    auto janela = Janela();
+    EXPECT_EQ(janela->ui->EdCNH->text(), SenhaConhecida);
+    EXPECT_EQ(janela->ui->EdCNHCnf->text(), SenhaConhecida);
+    QFile::remove(CaminhoRegistro());
+    Grava(*janela);
+    EXPECT_EQ(AbreChave()->ReadStringInteiro(QStringLiteral("CNH")), SenhaConhecidaGuardada);
 }
 
 TEST_F(Gravacao, ChaveApagadaDepoisDaPartidaERecriada)

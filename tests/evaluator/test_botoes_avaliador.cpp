@@ -4,7 +4,9 @@
 // device on 127.x.y.z:8080 that records what it gets. The dialogs and the
 // surroundings are scripted, so every box and every wait is seen.
 #include "Biblioteca.MobileAvaliador.h"
+#include "CaixasReais.h"
 #include "ClienteHttp.h"
+#include "Dialogos.h"
 #include "DispositivoHttpTeste.h"
 #include "EscutaTcp.h"
 #include "JanelaComBanco.h"
@@ -213,6 +215,36 @@ TEST_F(BotoesAvaliador, SimularAvaliacaoEnviaAVendaFixa)
     EXPECT_EQ(Rotulo(), QStringLiteral("IP: ") + dispositivo.Ip());
     EsperaFimDaPressao();
     EsperaPedidos(dispositivo, 1, CorpoDaSimulacao);
+}
+
+// What the device and the database send is shown as text: a reason phrase
+// with markup and a link, in the real boxes, and an address with markup in
+// the label.
+TEST_F(BotoesAvaliador, TextoDoDispositivoEDoBancoApareceComoTexto)
+{
+    const QByteArray razao = "<b>x</b><a href='file:///etc'>y</a><img src='file:///etc/a.png'>";
+    dispositivo.Responde(RespostaRoteiro::Json(R"({"status":"deu certo"})", 503, razao));
+    Registra(dispositivo.Ip());
+    DefineDialogos(nullptr);
+    {
+        RespondeCaixas respostas;
+        ui->btnCelularTestarAvaliador->click();
+        const std::vector<CaixaReal>& vistas = respostas.Vistas();
+        ASSERT_EQ(vistas.size(), 2u);
+        EXPECT_EQ(vistas[0].texto,
+                  QStringLiteral("O servidor respondeu com o erro HTTP 503 ") + QString::fromLatin1(razao));
+        for (const CaixaReal& vista : vistas) {
+            EXPECT_EQ(vista.formato, Qt::PlainText) << vista.texto.toStdString();
+            EXPECT_FALSE(vista.abreLinks) << vista.texto.toStdString();
+        }
+    }
+    DefineDialogos(&dialogos);
+
+    const QString ipDeFora = QStringLiteral("<b>10.0.0.1</b>");
+    Registra(ipDeFora);
+    ui->btnCelularTestarAvaliador->click();
+    EXPECT_EQ(Rotulo(), QStringLiteral("IP: ") + ipDeFora);
+    EXPECT_EQ(ui->LblMobielIP->textFormat(), Qt::PlainText);
 }
 
 // The switch counts as it is on screen at the press, saved or not: with it

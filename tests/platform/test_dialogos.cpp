@@ -1,9 +1,12 @@
 // The real dialogs behind the dialogs seam, on the offscreen platform: the
-// folder picker's start, and Qt's own texts in Portuguese.
+// folder picker's start, Qt's own texts in Portuguese, and boxes that show
+// outside text as text.
+#include "CaixasReais.h"
 #include "Dialogos.h"
 #include "TraducaoQt.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -11,7 +14,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -86,4 +91,72 @@ TEST(TraducaoQt, TextosDoQtEmPortugues)
     EXPECT_FALSE(acoes.contains(QStringLiteral("&Paste")));
 }
 
+// Every link that would be opened, caught before it reaches the desktop.
+class LinksAbertos : public QObject {
+    Q_OBJECT
+public:
+    LinksAbertos()
+    {
+        for (const QString& esquema : Esquemas())
+            QDesktopServices::setUrlHandler(esquema, this, "Abre");
+    }
+    ~LinksAbertos() override
+    {
+        for (const QString& esquema : Esquemas())
+            QDesktopServices::unsetUrlHandler(esquema);
+    }
+    Q_INVOKABLE void Abre(const QUrl& url) { abertos << url.toString(); }
+
+    QStringList abertos;
+
+private:
+    static QStringList Esquemas() { return {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https")}; }
+};
+
+// Clicks all along the text of a box, as a curious user would.
+void ClicaNoTexto(QMessageBox& caixa)
+{
+    QLabel* rotulo = RespondeCaixas::RotuloDoTexto(caixa);
+    ASSERT_NE(rotulo, nullptr);
+    for (int y = rotulo->height() / 2 - 4; y <= rotulo->height() / 2 + 4; y += 4)
+        for (int x = 1; x < rotulo->width(); x += 2)
+            QTest::mouseClick(rotulo, Qt::LeftButton, {}, QPoint(x, y));
+}
+
+// What a device, a database or a file name may bring: markup, a link to a
+// local file, an image.
+const QString TextoDeFora = QStringLiteral(
+    "<b>x</b><a href='file:///etc'>y</a><img src='file:///usr/share/icons/x.png'><font color='red'>z</font>");
+
+TEST(CaixasReais, TextoDeForaApareceComoTextoENenhumLinkAbre)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(DialogosQt&)> mostra;
+    };
+    const Caso casos[] = {
+        {"informacao", [](DialogosQt& d) { d.MessageBox(nullptr, TextoDeFora, QStringLiteral("Informação"),
+                                                        Caixa::MB_OK | Caixa::MB_ICONINFORMATION); }},
+        {"confirmacao", [](DialogosQt& d) { d.MessageBox(nullptr, TextoDeFora, QStringLiteral("Confirmação"),
+                                                         Caixa::MB_YESNO | Caixa::MB_ICONINFORMATION); }},
+        {"mensagem simples", [](DialogosQt& d) { d.ShowMessage(TextoDeFora); }},
+        {"relatorio de erro", [](DialogosQt& d) { d.ReportaErro(TextoDeFora); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        LinksAbertos links;
+        RespondeCaixas respostas(ClicaNoTexto);
+        DialogosQt dialogos;
+        caso.mostra(dialogos);
+        ASSERT_EQ(respostas.Vistas().size(), 1u);
+        const CaixaReal& vista = respostas.Vistas().front();
+        EXPECT_EQ(vista.texto, TextoDeFora);
+        EXPECT_EQ(vista.formato, Qt::PlainText);
+        EXPECT_FALSE(vista.abreLinks);
+        EXPECT_TRUE(links.abertos.isEmpty()) << links.abertos.join(u' ').toStdString();
+    }
+}
+
 } // namespace
+
+#include "test_dialogos.moc"
