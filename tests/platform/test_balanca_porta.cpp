@@ -334,6 +334,7 @@ protected:
             antesDoPedido();
         QElapsedTimer relogio;
         relogio.start();
+        const LimiteDaLeitura limite(tempoLimite);
         const double lido = balanca.LePeso(tempoLimite);
         if (decorrido)
             *decorrido = relogio.elapsed();
@@ -366,11 +367,21 @@ TEST_F(LeituraReal, RespostaDemoradaDentroDoTempoLimite)
     EXPECT_GE(decorrido, 150);
 }
 
-TEST_F(LeituraReal, RespostaCortadaPeloTempoLimiteEhSemResposta)
+TEST_F(LeituraReal, BalancaMudaEsgotaOTempo)
+{
+    simulada.Responde({ENQ, {}});
+    qint64 decorrido = 0;
+    EXPECT_DOUBLE_EQ(Le(200, &decorrido), CodigoPeso::SemResposta);
+    EXPECT_GE(decorrido, 200);
+}
+
+// Bytes came but no whole answer: a reading error, which sends the
+// technician to the speed and the model, not to the pan.
+TEST_F(LeituraReal, RespostaCortadaPeloTempoLimiteEhErroDeLeitura)
 {
     simulada.Responde({ENQ, {"\x02 12", "50\x03"}, 0, 5000});
     qint64 decorrido = 0;
-    EXPECT_DOUBLE_EQ(Le(200, &decorrido), 0.0);
+    EXPECT_DOUBLE_EQ(Le(200, &decorrido), CodigoPeso::ErroLeitura);
     EXPECT_GE(decorrido, 200);
     EXPECT_LT(decorrido, 4000) << "the reading ends at its time-out, not at the scale's";
 }
@@ -383,9 +394,8 @@ TEST_F(LeituraReal, FluxoSemFimDeLixoTerminaNoTempoLimite)
     lixo.intervaloMs = 1;
     simulada.Responde(lixo);
     qint64 decorrido = 0;
-    EXPECT_DOUBLE_EQ(Le(300, &decorrido), 0.0);
+    EXPECT_DOUBLE_EQ(Le(300, &decorrido), CodigoPeso::ErroLeitura);
     EXPECT_GE(decorrido, 300);
-    EXPECT_LT(decorrido, 5000);
 }
 
 TEST_F(LeituraReal, PortaCOMPeloLinkDaLoja)
