@@ -426,8 +426,8 @@ INSTANTIATE_TEST_SUITE_P(
                          link.emplace(9, u"/nao/existe"_s);
                          ui.BalancaPorta->setEditText(u"COM9"_s);
                      },
-                     u"Não foi possível abrir a porta serial COM9 ($XDG/Kestramor/dosdevices/com9): "
-                     u"No such file or directory"_s,
+                     u"Não foi possível abrir a porta serial COM9 ($XDG/Kestramor/dosdevices/com9): o dispositivo "
+                     u"não existe. Verifique se a balança está conectada e se o nome da porta está certo."_s,
                      true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
