@@ -31,6 +31,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString TextoTempoEsgotado = u"TimeOut !\r\nColoque o produto sobre a Balança!"_s;
+// The time-out on screen: short, as no answer is awaited in the tests that use it.
+constexpr int TempoLimite = 300;
 
 // What the scale objects of one test were given and did.
 struct RegistroBalanca {
@@ -105,7 +107,7 @@ protected:
         janela->MostraGuia(2);
         ui().PageControl2->setCurrentWidget(ui().TabSheet5);
         ui().BalancaModelo->setCurrentIndex(1);
-        ui().BalancaTimeOut->setValue(300);
+        ui().BalancaTimeOut->setValue(TempoLimite);
         QApplication::processEvents();
     }
     void TearDown() override
@@ -159,7 +161,7 @@ TEST_P(Leitura, MostraOResultadoSobOBotao)
     balanca.peso = GetParam().peso;
     Testa();
     EXPECT_EQ(Etiqueta(), GetParam().etiqueta);
-    EXPECT_EQ(balanca.tempoLimite, 300);
+    EXPECT_EQ(balanca.tempoLimite, TempoLimite);
     EXPECT_EQ(balanca.criadas, 1);
     EXPECT_EQ(balanca.liberadas, 1);
     // Deactivated after a weight; freeing ends the rest.
@@ -357,10 +359,28 @@ TEST_F(TesteBalancaReal, PesoDaBalancaNaLinha)
 TEST_F(TesteBalancaReal, BalancaMudaEsgotaOTempo)
 {
     simulada.Responde({"\x05", {}});
-    Testa();
+    {
+        const LimiteDaLeitura limite(TempoLimite);
+        Testa();
+    }
     EXPECT_EQ(Etiqueta(), TextoTempoEsgotado);
     EXPECT_EQ(Porta().fechamentos, 1);
     EXPECT_TRUE(Porta().destruida);
+}
+
+// What a scale at another speed sends: bytes, never a frame.
+TEST_F(TesteBalancaReal, LixoNaLinhaEhErroDeLeitura)
+{
+    simulada.Responde({"\x05", {"\xFF\x7F\xE0\x1C\x80#lixo\r\n"}});
+    {
+        const LimiteDaLeitura limite(TempoLimite);
+        Testa();
+    }
+    EXPECT_EQ(Etiqueta(), u"Erro na leitura"_s);
+    EXPECT_EQ(simulada.Recebido(), QByteArray("\x05"));
+    EXPECT_EQ(Porta().fechamentos, 1);
+    EXPECT_TRUE(Porta().destruida);
+    EXPECT_TRUE(dialogos.mostradas.empty());
 }
 
 struct CasoErroReal {
@@ -406,8 +426,8 @@ INSTANTIATE_TEST_SUITE_P(
                          link.emplace(9, u"/nao/existe"_s);
                          ui.BalancaPorta->setEditText(u"COM9"_s);
                      },
-                     u"Não foi possível abrir a porta serial COM9 ($XDG/Kestramor/dosdevices/com9): "
-                     u"No such file or directory"_s,
+                     u"Não foi possível abrir a porta serial COM9 ($XDG/Kestramor/dosdevices/com9): o dispositivo "
+                     u"não existe. Verifique se a balança está conectada e se o nome da porta está certo."_s,
                      true}),
     [](const auto& info) { return std::string(info.param.nome); });
 

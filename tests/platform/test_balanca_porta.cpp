@@ -17,9 +17,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cerrno>
-#include <cstring>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -242,6 +239,14 @@ INSTANTIATE_TEST_SUITE_P(Porta, LinhaReal,
 
 // --- Ports that cannot be opened -----------------------------------------------
 
+// The user reads our own Portuguese texts, never Qt's (English) nor a
+// system text left over from an earlier call.
+const QString TextoNaoExiste =
+    u"Não foi possível abrir a porta serial %1: o dispositivo não existe. Verifique se a balança está conectada e "
+    u"se o nome da porta está certo."_s;
+const QString TextoEmUso = u"Não foi possível abrir a porta serial %1: a porta está em uso por outro programa."_s;
+const QString TextoDesconectada = u"A balança foi desconectada da porta serial %1."_s;
+
 TEST(PortaQueNaoAbre, DizQualPortaEPorQue)
 {
     QTemporaryDir pasta;
@@ -256,9 +261,10 @@ TEST(PortaQueNaoAbre, DizQualPortaEPorQue)
         QString porta;
         QString erro;
     } casos[] = {
-        {ausente, u"Não foi possível abrir a porta serial %1: No such file or directory"_s.arg(ausente)},
-        {arquivo, u"Não foi possível abrir a porta serial %1: %2"_s.arg(arquivo, QString::fromLocal8Bit(std::strerror(ENOTTY)))},
-        {u"COM5"_s, u"Não foi possível abrir a porta serial COM5 (%1): No such file or directory"_s.arg(quebrado.Caminho())},
+        {ausente, TextoNaoExiste.arg(ausente)},
+        {arquivo, u"Não foi possível abrir a porta serial %1: o dispositivo não é uma porta serial ou não aceita "
+                  u"os ajustes escolhidos."_s.arg(arquivo)},
+        {u"COM5"_s, TextoNaoExiste.arg(u"COM5 (%1)"_s.arg(quebrado.Caminho()))},
     };
     for (const auto& caso : casos) {
         TBalanca balanca;
@@ -269,6 +275,72 @@ TEST(PortaQueNaoAbre, DizQualPortaEPorQue)
         EXPECT_EQ(TextoDoErro([&] { balanca.LePeso(10); }), u"A balança não está ativa."_s);
     }
 }
+
+// Qt keeps a lock file for an open port: a second user of the port is
+// refused while the first holds it, and can open it once it is let go.
+TEST(PortaQueNaoAbre, EmUsoPorOutroPrograma)
+{
+    BalancaSimulada simulada;
+    const auto balanca = [&] {
+        auto nova = std::make_unique<TBalanca>();
+        nova->Modelo = TModeloBalanca::balFilizola;
+        nova->Device.Porta = simulada.Porta();
+        return nova;
+    };
+    const auto primeira = balanca();
+    primeira->Ativar();
+    const auto segunda = balanca();
+    EXPECT_EQ(TextoDoErro([&] { segunda->Ativar(); }), TextoEmUso.arg(simulada.Porta()));
+    EXPECT_FALSE(segunda->Ativo());
+    primeira->Desativar();
+    segunda->Ativar();
+    EXPECT_TRUE(segunda->Ativo());
+}
+
+// Every error of Qt SerialPort has a text of ours, whatever Qt said.
+struct CasoTextoErro {
+    QSerialPort::SerialPortError erro;
+    OperacaoPorta operacao;
+    bool semPermissao;
+    QString texto;
+};
+
+class TextoErroQt : public ::testing::TestWithParam<CasoTextoErro> {};
+
+TEST_P(TextoErroQt, EmPortugues)
+{
+    const CasoTextoErro& caso = GetParam();
+    EXPECT_EQ(TextoErroPorta(caso.erro, caso.operacao, u"COM2 (/dev/ttyS1)"_s, caso.semPermissao),
+              caso.texto.arg(u"COM2 (/dev/ttyS1)"_s));
+}
+
+using Q = QSerialPort;
+using O = OperacaoPorta;
+
+INSTANTIATE_TEST_SUITE_P(
+    Porta, TextoErroQt,
+    ::testing::Values(
+        CasoTextoErro{Q::DeviceNotFoundError, O::Abrir, false, TextoNaoExiste},
+        CasoTextoErro{Q::PermissionError, O::Abrir, false, TextoEmUso},
+        CasoTextoErro{Q::PermissionError, O::Abrir, true,
+                      u"Não foi possível abrir a porta serial %1: o usuário não tem permissão para usar o "
+                      u"dispositivo."_s},
+        CasoTextoErro{Q::UnsupportedOperationError, O::Abrir, false,
+                      u"Não foi possível abrir a porta serial %1: o dispositivo não é uma porta serial ou não aceita "
+                      u"os ajustes escolhidos."_s},
+        CasoTextoErro{Q::ResourceError, O::Abrir, false,
+                      u"Não foi possível abrir a porta serial %1: o dispositivo não responde. Verifique se a balança "
+                      u"está conectada."_s},
+        CasoTextoErro{Q::OpenError, O::Abrir, false, u"Não foi possível abrir a porta serial %1."_s},
+        CasoTextoErro{Q::UnknownError, O::Abrir, false, u"Não foi possível abrir a porta serial %1."_s},
+        CasoTextoErro{Q::ReadError, O::Ler, false, TextoDesconectada},
+        CasoTextoErro{Q::ResourceError, O::Ler, false, TextoDesconectada},
+        CasoTextoErro{Q::DeviceNotFoundError, O::Ler, false, TextoDesconectada},
+        CasoTextoErro{Q::WriteError, O::Escrever, false, TextoDesconectada},
+        CasoTextoErro{Q::ResourceError, O::Escrever, false, TextoDesconectada},
+        CasoTextoErro{Q::UnknownError, O::Ler, false, u"Não foi possível ler da porta serial %1."_s},
+        CasoTextoErro{Q::NotOpenError, O::Escrever, false,
+                      u"Não foi possível enviar o pedido à balança pela porta serial %1."_s}));
 
 // --- The reading ---------------------------------------------------------------
 
@@ -334,6 +406,7 @@ protected:
             antesDoPedido();
         QElapsedTimer relogio;
         relogio.start();
+        const LimiteDaLeitura limite(tempoLimite);
         const double lido = balanca.LePeso(tempoLimite);
         if (decorrido)
             *decorrido = relogio.elapsed();
@@ -366,11 +439,21 @@ TEST_F(LeituraReal, RespostaDemoradaDentroDoTempoLimite)
     EXPECT_GE(decorrido, 150);
 }
 
-TEST_F(LeituraReal, RespostaCortadaPeloTempoLimiteEhSemResposta)
+TEST_F(LeituraReal, BalancaMudaEsgotaOTempo)
+{
+    simulada.Responde({ENQ, {}});
+    qint64 decorrido = 0;
+    EXPECT_DOUBLE_EQ(Le(200, &decorrido), CodigoPeso::SemResposta);
+    EXPECT_GE(decorrido, 200);
+}
+
+// Bytes came but no whole answer: a reading error, which sends the
+// technician to the speed and the model, not to the pan.
+TEST_F(LeituraReal, RespostaCortadaPeloTempoLimiteEhErroDeLeitura)
 {
     simulada.Responde({ENQ, {"\x02 12", "50\x03"}, 0, 5000});
     qint64 decorrido = 0;
-    EXPECT_DOUBLE_EQ(Le(200, &decorrido), 0.0);
+    EXPECT_DOUBLE_EQ(Le(200, &decorrido), CodigoPeso::ErroLeitura);
     EXPECT_GE(decorrido, 200);
     EXPECT_LT(decorrido, 4000) << "the reading ends at its time-out, not at the scale's";
 }
@@ -383,9 +466,8 @@ TEST_F(LeituraReal, FluxoSemFimDeLixoTerminaNoTempoLimite)
     lixo.intervaloMs = 1;
     simulada.Responde(lixo);
     qint64 decorrido = 0;
-    EXPECT_DOUBLE_EQ(Le(300, &decorrido), 0.0);
+    EXPECT_DOUBLE_EQ(Le(300, &decorrido), CodigoPeso::ErroLeitura);
     EXPECT_GE(decorrido, 300);
-    EXPECT_LT(decorrido, 5000);
 }
 
 TEST_F(LeituraReal, PortaCOMPeloLinkDaLoja)
@@ -427,9 +509,9 @@ TEST(DispositivoQueSome, ErroNaLeituraENaEscrita)
         ::close(mestre);
         QElapsedTimer relogio;
         relogio.start();
-        const QString erro = TextoDoErro([&] { balanca.LePeso(3000); });
-        const QString operacao = modelo == TModeloBalanca::balDigitron ? u"ler da"_s : u"escrever na"_s;
-        EXPECT_EQ(erro, u"Não foi possível %1 porta serial %2: %3"_s.arg(operacao, escravo, QString::fromLocal8Bit(std::strerror(EIO))));
+        EXPECT_EQ(TextoDoErro([&] { balanca.LePeso(3000); }), TextoDesconectada.arg(escravo));
+        // Asked again, the line that is gone says the same.
+        EXPECT_EQ(TextoDoErro([&] { balanca.LePeso(3000); }), TextoDesconectada.arg(escravo));
         EXPECT_LT(relogio.elapsed(), 2500);
         balanca.Desativar();
         EXPECT_FALSE(balanca.Ativo());

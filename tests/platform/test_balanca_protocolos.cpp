@@ -1,7 +1,8 @@
 // The scale protocols: first each reader on its own, fed byte strings, then
 // every model of the list over a real serial line (a pseudo-terminal, 8N1)
 // against a simulated scale: a weight, unstable, negative, overweight,
-// silence, garbage before the answer and an answer cut in two.
+// silence, garbage before the answer, an answer cut in two, and garbage
+// alone (a wrong speed or a wrong model).
 
 #include "BalancaSimulada.h"
 #include "balanca/Balanca.h"
@@ -152,7 +153,7 @@ TEST(Leitores, NenhumModeloNaoTemLeitor)
 
 // --- Every model over a real serial line -------------------------------------
 
-enum class Situacao { Peso, Instavel, Negativo, Sobrepeso, Silencio, LixoAntes, Partida };
+enum class Situacao { Peso, Instavel, Negativo, Sobrepeso, Silencio, LixoAntes, Partida, SoLixo };
 
 struct Protocolo {
     const char* nome;
@@ -244,7 +245,7 @@ std::vector<CasoLinha> CasosDeLinha()
         {Situacao::Peso, 1.25},           {Situacao::Instavel, CodigoPeso::Instavel},
         {Situacao::Negativo, CodigoPeso::Negativo}, {Situacao::Sobrepeso, CodigoPeso::Sobrepeso},
         {Situacao::Silencio, 0.0},        {Situacao::LixoAntes, 1.25},
-        {Situacao::Partida, 1.25},
+        {Situacao::Partida, 1.25},        {Situacao::SoLixo, CodigoPeso::ErroLeitura},
     };
     std::vector<CasoLinha> casos;
     for (const Protocolo& protocolo : Protocolos)
@@ -254,10 +255,14 @@ std::vector<CasoLinha> CasosDeLinha()
     return casos;
 }
 
-// Short for silence; an answer ends the reading as soon as it is whole, so
-// the others can wait long on a loaded machine without slowing the run.
-constexpr int TempoLimiteSilencio = 300;
+// Short where no answer comes (silence, garbage alone); an answer ends the
+// reading as soon as it is whole, so the others can wait long on a loaded
+// machine without slowing the run.
+constexpr int TempoLimiteCurto = 300;
 constexpr int TempoLimiteResposta = 5000;
+
+// Bytes of a line at the wrong speed: never a frame of any model.
+const QByteArray Lixo("\xFF\x7F\xE0\x1C\x80#lixo\r\n");
 
 class Linha : public ::testing::TestWithParam<CasoLinha> {
 protected:
@@ -275,7 +280,8 @@ TEST_P(Linha, TodoModeloLeSuaBalanca)
     resposta.intervaloMs = 10;
     switch (caso.situacao) {
     case Situacao::Silencio: break;
-    case Situacao::LixoAntes: resposta.partes = {"\xFF\x7F#lixo\r\n" + caso.quadro}; break;
+    case Situacao::LixoAntes: resposta.partes = {Lixo + caso.quadro}; break;
+    case Situacao::SoLixo: resposta.partes = {Lixo}; break;
     case Situacao::Partida:
         resposta.partes = {caso.quadro.left(3), caso.quadro.mid(3)};
         resposta.intervaloMs = 40;
@@ -288,25 +294,30 @@ TEST_P(Linha, TodoModeloLeSuaBalanca)
     balanca.Modelo = protocolo.modelo;
     balanca.Device.Porta = simulada.Porta();
     balanca.Ativar();
+    const bool semQuadro = caso.situacao == Situacao::Silencio || caso.situacao == Situacao::SoLixo;
+    const int tempoLimite = semQuadro ? TempoLimiteCurto : TempoLimiteResposta;
     QElapsedTimer relogio;
     relogio.start();
-    const bool silencio = caso.situacao == Situacao::Silencio;
-    const double lido = balanca.LePeso(silencio ? TempoLimiteSilencio : TempoLimiteResposta);
+    double lido = 0;
+    {
+        const LimiteDaLeitura limite(tempoLimite);
+        lido = balanca.LePeso(tempoLimite);
+    }
     const qint64 decorrido = relogio.elapsed();
 
     EXPECT_DOUBLE_EQ(lido, caso.esperado);
     EXPECT_DOUBLE_EQ(balanca.UltimoPesoLido(), caso.esperado);
     EXPECT_EQ(simulada.Recebido(), protocolo.enviado);
-    // Silence ends at the time-out, not before and not long after.
-    if (silencio) {
-        EXPECT_GE(decorrido, TempoLimiteSilencio);
-        EXPECT_LT(decorrido, 5000);
+    // With no frame the reading waits for the whole time-out.
+    if (semQuadro) {
+        EXPECT_GE(decorrido, TempoLimiteCurto);
     }
 }
 
 std::string NomeDoCaso(const ::testing::TestParamInfo<CasoLinha>& info)
 {
-    static const char* const nomes[] = {"Peso", "Instavel", "Negativo", "Sobrepeso", "Silencio", "LixoAntes", "Partida"};
+    static const char* const nomes[] = {"Peso",     "Instavel",  "Negativo", "Sobrepeso",
+                                        "Silencio", "LixoAntes", "Partida",  "SoLixo"};
     return std::string(info.param.protocolo->nome) + "_" + nomes[static_cast<int>(info.param.situacao)];
 }
 

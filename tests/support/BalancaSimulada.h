@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
@@ -221,4 +222,42 @@ private:
     bool m_enviarSemPedido = false;
     QByteArray m_recebido;
     QByteArray m_pendente;
+};
+
+// A bound on one reading that catches a hang: when the guard is still alive
+// `margemMs` after the reading's own time-out, the test program ends at once
+// with a message, instead of waiting for CTest's time-out. A bound, not a
+// speed check: the margin holds on a loaded machine.
+class LimiteDaLeitura {
+public:
+    static constexpr int MargemMs = 3000;
+
+    explicit LimiteDaLeitura(int tempoLimiteMs, int margemMs = MargemMs)
+        : m_vigia([this, limite = tempoLimiteMs + margemMs] {
+              std::unique_lock trava(m_mutex);
+              if (!m_fim.wait_for(trava, std::chrono::milliseconds(limite), [this] { return m_acabou; })) {
+                  std::fprintf(stderr, "FAILURE: the scale reading did not return within %d ms\n", limite);
+                  std::fflush(stderr);
+                  std::_Exit(EXIT_FAILURE);
+              }
+          })
+    {
+    }
+    ~LimiteDaLeitura()
+    {
+        {
+            std::lock_guard trava(m_mutex);
+            m_acabou = true;
+        }
+        m_fim.notify_all();
+        m_vigia.join();
+    }
+    LimiteDaLeitura(const LimiteDaLeitura&) = delete;
+    LimiteDaLeitura& operator=(const LimiteDaLeitura&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_fim;
+    bool m_acabou = false;
+    std::thread m_vigia; // last: starts once the members it waits on exist
 };

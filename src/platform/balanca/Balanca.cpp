@@ -116,15 +116,22 @@ double TBalanca::LePeso(int MillisecTimeOut)
         return m_ultimoPesoLido;
 
     QByteArray recebido;
+    bool chegouAlgo = false;
     do {
-        recebido += m_porta->Le(Restante(prazo));
+        const QByteArray parte = m_porta->Le(Restante(prazo));
+        chegouAlgo = chegouAlgo || !parte.isEmpty();
+        recebido += parte;
         if (const std::optional<double> leitura = m_leitor->Interpreta(recebido)) {
             m_ultimoPesoLido = *leitura;
-            break;
+            return m_ultimoPesoLido;
         }
         if (recebido.size() > LimiteRecebido)
             recebido.remove(0, recebido.size() - MantidoRecebido);
     } while (!prazo.hasExpired());
+    // Bytes that never made an answer (a wrong speed, a wrong model, an
+    // answer cut off) are a reading error; only silence is the time-out.
+    if (chegouAlgo)
+        m_ultimoPesoLido = CodigoPeso::ErroLeitura;
     return m_ultimoPesoLido;
 }
 

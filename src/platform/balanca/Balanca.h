@@ -46,8 +46,9 @@ public:
     virtual void Desativar();
     // Asks for one weight and waits for it at most the given time. The
     // reading (also returned) is kept in UltimoPesoLido: a weight above 0,
-    // or a code of CodigoPeso; 0 when nothing whole came in time. Throws
-    // when the object is not active or the device fails.
+    // or a code of CodigoPeso: SemResposta when nothing at all came in time,
+    // ErroLeitura when bytes came but no whole answer. Throws when the
+    // object is not active or the device fails.
     virtual double LePeso(int MillisecTimeOut = 3000);
     virtual double UltimoPesoLido() const;
 

@@ -2,6 +2,12 @@
 
 #include "Excecoes.h"
 
+#include <QFile>
+
+#include <cerrno>
+
+#include <unistd.h>
+
 namespace {
 
 [[noreturn]] void AjusteInvalido()
@@ -53,7 +59,46 @@ QSerialPort::FlowControl FluxoQt(TControleFluxo fluxo)
     AjusteInvalido();
 }
 
+// Whether this user may not read and write the device at all.
+bool SemPermissao(const QString& caminho)
+{
+    return ::access(QFile::encodeName(caminho).constData(), R_OK | W_OK) != 0 && (errno == EACCES || errno == EPERM);
+}
+
 } // namespace
+
+QString TextoErroPorta(QSerialPort::SerialPortError erro, OperacaoPorta operacao, const QString& porta,
+                       bool semPermissao)
+{
+    if (operacao == OperacaoPorta::Abrir) {
+        const QString abrir = QStringLiteral("Não foi possível abrir a porta serial %1").arg(porta);
+        switch (erro) {
+        case QSerialPort::DeviceNotFoundError:
+            return abrir + QStringLiteral(": o dispositivo não existe. Verifique se a balança está conectada e se o "
+                                          "nome da porta está certo.");
+        case QSerialPort::PermissionError:
+            return abrir + (semPermissao ? QStringLiteral(": o usuário não tem permissão para usar o dispositivo.")
+                                         : QStringLiteral(": a porta está em uso por outro programa."));
+        case QSerialPort::UnsupportedOperationError:
+            return abrir + QStringLiteral(": o dispositivo não é uma porta serial ou não aceita os ajustes escolhidos.");
+        case QSerialPort::ResourceError:
+            return abrir + QStringLiteral(": o dispositivo não responde. Verifique se a balança está conectada.");
+        default: return abrir + u'.';
+        }
+    }
+    switch (erro) {
+    // The line failing under an open port: on a serial line that is the
+    // device gone (a USB adapter pulled out, the scale's cable).
+    case QSerialPort::DeviceNotFoundError:
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+    case QSerialPort::ResourceError: return QStringLiteral("A balança foi desconectada da porta serial %1.").arg(porta);
+    default:
+        return operacao == OperacaoPorta::Ler
+                   ? QStringLiteral("Não foi possível ler da porta serial %1.").arg(porta)
+                   : QStringLiteral("Não foi possível enviar o pedido à balança pela porta serial %1.").arg(porta);
+    }
+}
 
 AjustesQSerialPort ParaQSerialPort(const AjustesSerial& ajustes)
 {
@@ -83,9 +128,10 @@ void PortaSerialQt::Abre(const AjustesSerial& ajustes)
     m_porta.setStopBits(qt.parada);
     m_porta.setFlowControl(qt.fluxo);
     if (!m_porta.open(QIODevice::ReadWrite)) {
-        const QString motivo = m_porta.errorString();
+        const QSerialPort::SerialPortError erro = m_porta.error();
         m_porta.clearError();
-        throw Exception(QStringLiteral("Não foi possível abrir a porta serial %1: %2").arg(m_descricao, motivo));
+        throw Exception(TextoErroPorta(erro, OperacaoPorta::Abrir, m_descricao,
+                                       erro == QSerialPort::PermissionError && SemPermissao(qt.nomePorta)));
     }
 }
 
@@ -105,12 +151,12 @@ void PortaSerialQt::Descarta()
 bool PortaSerialQt::Escreve(const QByteArray& dados, int milissegundos)
 {
     if (m_porta.write(dados) != dados.size())
-        FalhaDispositivo(QStringLiteral("escrever na"));
+        FalhaDispositivo(OperacaoPorta::Escrever);
     const QDeadlineTimer prazo(milissegundos);
     while (m_porta.bytesToWrite() > 0) {
         if (!m_porta.waitForBytesWritten(Restante(prazo))) {
             if (m_porta.error() != QSerialPort::TimeoutError && m_porta.error() != QSerialPort::NoError)
-                FalhaDispositivo(QStringLiteral("escrever na"));
+                FalhaDispositivo(OperacaoPorta::Escrever);
             m_porta.clearError();
             return false;
         }
@@ -122,16 +168,16 @@ QByteArray PortaSerialQt::Le(int milissegundos)
 {
     if (m_porta.bytesAvailable() == 0 && !m_porta.waitForReadyRead(milissegundos)) {
         if (m_porta.error() != QSerialPort::TimeoutError && m_porta.error() != QSerialPort::NoError)
-            FalhaDispositivo(QStringLiteral("ler da"));
+            FalhaDispositivo(OperacaoPorta::Ler);
         m_porta.clearError();
         return {};
     }
     return m_porta.readAll();
 }
 
-void PortaSerialQt::FalhaDispositivo(const QString& operacao)
+void PortaSerialQt::FalhaDispositivo(OperacaoPorta operacao)
 {
-    const QString motivo = m_porta.errorString();
+    const QSerialPort::SerialPortError erro = m_porta.error();
     m_porta.clearError();
-    throw Exception(QStringLiteral("Não foi possível %1 porta serial %2: %3").arg(operacao, m_descricao, motivo));
+    throw Exception(TextoErroPorta(erro, operacao, m_descricao));
 }

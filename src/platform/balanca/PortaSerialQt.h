@@ -24,6 +24,18 @@ struct AjustesQSerialPort {
 // Throws Exception on a value outside its enumeration.
 AjustesQSerialPort ParaQSerialPort(const AjustesSerial& ajustes);
 
+// What was being done with the port when Qt reported an error.
+enum class OperacaoPorta { Abrir, Ler, Escrever };
+
+// The text shown for an error of Qt SerialPort, naming the port as given.
+// Qt's own texts are English, or the text of whatever system call failed
+// last (not always the one that matters), so only the error's kind is used.
+// `semPermissao`: the device refuses this user; otherwise a permission
+// error at the open is the port held by another program (Qt's lock file,
+// or the device opened for exclusive use).
+QString TextoErroPorta(QSerialPort::SerialPortError erro, OperacaoPorta operacao, const QString& porta,
+                       bool semPermissao = false);
+
 class PortaSerialQt final : public IPortaSerial {
 public:
     void Abre(const AjustesSerial& ajustes) override;
@@ -34,7 +46,7 @@ public:
     QByteArray Le(int milissegundos) override;
 
 private:
-    [[noreturn]] void FalhaDispositivo(const QString& operacao);
+    [[noreturn]] void FalhaDispositivo(OperacaoPorta operacao);
 
     QSerialPort m_porta;
     QString m_descricao; // the port as shown in error texts
