@@ -4,6 +4,7 @@
 #include "JanelaTeste.h"
 #include "JanelaSemBorda.h"
 #include "PravixConfig.h"
+#include "ProgramaXvfb.h"
 #include "TabelaConfiguracoes.h"
 #include "uDmMaster.h"
 #include "ufrmSenha.h"
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -270,4 +272,33 @@ TEST(Inicio, OrdemDaPartida)
     QFile::remove(CaminhoArquivoRegistro());
 }
 
+}
+
+// The real program under a window manager: a tap on the caption bar or the
+// title (press and release with nothing between them) leaves the window
+// where it is while the pointer goes on moving.
+class JanelaPrincipalNaTela : public ProgramaXvfb {};
+
+TEST_F(JanelaPrincipalNaTela, ToqueRapidoNoTituloNaoPrendeAJanela)
+{
+    IniciaGerenciadorDeJanelas();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const QString principal = IniciaEEntra();
+    ASSERT_FALSE(principal.isEmpty()) << Saida();
+    // On the caption bar right of the title, then on the title itself.
+    for (const QPoint alca : {QPoint(204 + 300, 4 + 15), QPoint(204 + 700, 4 + 15)}) {
+        SCOPED_TRACE(testing::Message() << alca.x());
+        const QRect antes = Geometria(principal);
+        const QPoint ponteiro = antes.topLeft() + alca;
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(ponteiro.x()), QString::number(ponteiro.y())});
+        Xdotool({QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mouseup"), QStringLiteral("1")});
+        QThread::msleep(200);
+        for (int passo = 1; passo <= 4; ++passo) {
+            Xdotool({QStringLiteral("mousemove"), QString::number(ponteiro.x() - 30 * passo), QString::number(ponteiro.y() + 20 * passo)});
+            QThread::msleep(60);
+        }
+        QThread::msleep(300);
+        EXPECT_EQ(Geometria(principal), antes);
+    }
 }
