@@ -237,6 +237,34 @@ TEST_F(JanelaPrincipal, SenhaAceitaMostraAJanelaNoBancoDeDados)
     EXPECT_TRUE(dialogos.mostradas.empty());
 }
 
+// A validation box of the first showing comes up over the window where the
+// window will stand: the window is placed before the silent save runs.
+TEST_F(JanelaPrincipal, CaixaDaPrimeiraExibicaoSobreAJanelaJaPosta)
+{
+    GravaNoRegistro([](TRegistry& r) {
+        r.WriteString(QStringLiteral("POSSUI_IF"), QStringLiteral("S"));
+        r.WriteInteger(QStringLiteral("TIPO_TEF"), 0);
+        r.WriteInteger(QStringLiteral("COPIAS_TEF"), 0);
+    });
+    auto janela = CriaJanela();
+    QRect dono;
+    dialogos.aoMostrar = [&](const CaixaMostrada& caixa) {
+        if (caixa.dono)
+            dono = caixa.dono->window()->geometry();
+    };
+    TfrmSenha senha;
+    QTimer::singleShot(0, &senha, [&] {
+        QTest::keyClicks(senha.ui->edSenha, QStringLiteral("mire740"));
+        QTest::keyClick(senha.ui->edSenha, Qt::Key_Return);
+    });
+    janela->Mostra();
+    ASSERT_EQ(dialogos.Caixas().size(), 1);
+    EXPECT_TRUE(dialogos.Caixas().constFirst().startsWith(QStringLiteral("Deverá selecionar")));
+    const QSize tela = TamanhoTelaPrincipal();
+    EXPECT_EQ(janela->pos(), PosicaoNaTela(QRect(QPoint((tela.width() - 1009) / 2, (tela.height() - 530) / 2), QSize(1009, 530)), tela));
+    EXPECT_EQ(dono, janela->geometry());
+}
+
 // The whole start with the real surroundings: the quit that a cancelled
 // password posts ends the message loop.
 TEST(Inicio, OrdemDaPartida)
