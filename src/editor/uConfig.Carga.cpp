@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
+#include <exception>
 #include <variant>
 
 namespace {
@@ -144,9 +145,30 @@ void GravaValorPrimeiraExecucao(TRegistry& registro, const Configuracao& linha)
 
 void TfrmPrincipal::CarregaConfiguracoes(TRegistry& registro)
 {
-    for (const Configuracao& linha : TabelaConfiguracoes())
-        if (linha.leitura != Leitura::Nenhuma)
+    // A row that cannot be read keeps what its control shows and the load
+    // goes on: stopping there would leave every later control at its design
+    // value, and the first showing's save (or the user's next "Gravar")
+    // would then write those over the stored settings. The failures are
+    // reported together once the load is over.
+    QStringList falhas;
+    std::exception_ptr primeira;
+    for (const Configuracao& linha : TabelaConfiguracoes()) {
+        if (linha.leitura == Leitura::Nenhuma)
+            continue;
+        try {
             CarregaLinha(registro, linha);
+        } catch (const EAbort&) {
+            throw;
+        } catch (const Exception& e) {
+            falhas << e.Message();
+            if (!primeira)
+                primeira = std::current_exception();
+        }
+    }
+    if (falhas.size() == 1)
+        std::rethrow_exception(primeira);
+    if (!falhas.isEmpty())
+        throw Exception(falhas.join(u'\n'));
 }
 
 void TfrmPrincipal::CarregaLinha(TRegistry& registro, const Configuracao& linha)

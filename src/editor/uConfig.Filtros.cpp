@@ -25,7 +25,8 @@ std::optional<QChar> CaractereDigitado(const QKeyEvent& tecla)
 {
     switch (tecla.key()) {
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return std::nullopt;
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete: return std::nullopt; // some platforms give Delete the text DEL (127); it types nothing
     case Qt::Key_Backspace: return QChar(Backspace);
     case Qt::Key_Return:
     case Qt::Key_Enter: return QChar(Enter);

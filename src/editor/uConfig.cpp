@@ -217,11 +217,13 @@ void TfrmPrincipal::Mostra()
 {
     if (!m_mostrada) {
         m_mostrada = true;
+        // Placed first, so that a box of the first showing's save comes up
+        // centred over the window where it will stand.
+        CentraNaTela(this);
         ProtegeEvento([this] { FormShow(this); });
         // After a cancelled password the run ends without the window being used.
         if (Ambiente().TerminoPedido())
             return;
-        CentraNaTela(this);
     }
     show();
 }

@@ -49,8 +49,12 @@ void MantemNaTela(QWidget* janela)
 void CentraNaTela(QWidget* janela)
 {
     const QSize tela = TamanhoTelaPrincipal();
+    // Straight to its resting place: a hidden window gets no move events,
+    // so the on-screen rule would otherwise only act once it shows.
     if (!tela.isEmpty())
-        janela->move((tela.width() - janela->width()) / 2, (tela.height() - janela->height()) / 2);
+        janela->move(PosicaoNaTela(QRect(QPoint((tela.width() - janela->width()) / 2, (tela.height() - janela->height()) / 2),
+                                         janela->frameGeometry().size()),
+                                   tela));
 }
 
 ArrasteJanela::ArrasteJanela(QWidget* janela) : QObject(janela), m_janela(janela) {}
@@ -63,12 +67,14 @@ void ArrasteJanela::Acompanha(QWidget* alca)
 void ArrasteJanela::Inicia(const QPoint& posicaoGlobal, Qt::MouseButton botao)
 {
     m_botao = Qt::NoButton;
-    if (!m_janela)
+    if (!m_janela || botao == Qt::NoButton)
         return;
-    QWindow* janela = m_janela->windowHandle();
-    if (botao == Qt::LeftButton && janela && janela->startSystemMove())
-        return;
+    // The drag waits for the first move with the button still down: a tap
+    // (press and release with nothing between them) starts nothing. The
+    // system's move, started after the release, would keep the window on
+    // the pointer and the keyboard with the window system until the next click.
     m_botao = botao;
+    m_movimentoDoSistema = botao == Qt::LeftButton;
     m_deslocamento = posicaoGlobal - m_janela->frameGeometry().topLeft();
 }
 
@@ -78,6 +84,18 @@ bool ArrasteJanela::eventFilter(QObject*, QEvent* evento)
         return false;
     if (evento->type() == QEvent::MouseMove) {
         const auto* mouse = static_cast<QMouseEvent*>(evento);
+        if (!(mouse->buttons() & m_botao)) {
+            m_botao = Qt::NoButton; // released where the handle did not see it
+            return false;
+        }
+        if (m_movimentoDoSistema) {
+            m_movimentoDoSistema = false;
+            QWindow* janela = m_janela->windowHandle();
+            if (janela && janela->startSystemMove()) {
+                m_botao = Qt::NoButton;
+                return false;
+            }
+        }
         const QRect destino(mouse->globalPosition().toPoint() - m_deslocamento, m_janela->frameGeometry().size());
         const QSize tela = TamanhoTelaPrincipal();
         m_janela->move(tela.isEmpty() ? destino.topLeft() : PosicaoNaTela(destino, tela));

@@ -48,5 +48,6 @@ protected:
 private:
     QPointer<QWidget> m_janela;
     QPoint m_deslocamento;
-    Qt::MouseButton m_botao = Qt::NoButton; // the button that drags, while following
+    Qt::MouseButton m_botao = Qt::NoButton; // the button that drags, from its press to its release
+    bool m_movimentoDoSistema = false;      // the first move hands the drag to the window system
 };

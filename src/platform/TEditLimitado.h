@@ -2,7 +2,8 @@
 // A line edit whose length limit holds for the characters the user types,
 // never for a text set by code: a value loaded from the store is shown and
 // saved back whole, however long. An edit at or past its limit takes no
-// more typed characters; deleting is always possible.
+// more typed characters; deleting is always possible. A paste (keys,
+// context menu, middle button) is cut to what fits.
 
 #include <QLineEdit>
 
@@ -20,10 +21,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
     void inputMethodEvent(QInputMethodEvent* evento) override;
+    void contextMenuEvent(QContextMenuEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
 
 private:
     // Whether `digitado`, typed over the selection, stays within the limit.
     bool Cabe(const QString& digitado) const;
+    // Inserts the part of `texto` that fits, over the selection.
+    void Cola(const QString& texto);
 
     int m_limite = 0;
 };

@@ -30,12 +30,15 @@ void TMenuButton::AplicaCores()
 void TMenuButton::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
+    // A button disabled in its own window takes the disabled colour; a
+    // window disabled as a whole (a box is open over it) keeps the menu's
+    // colours, and only the grey captions show that it takes no clicks.
     QColor fundo = m_normal;
-    if (!isEnabled())
+    if (!isEnabledTo(window()))
         fundo = m_focado;
     else if (isDown() || isChecked())
         fundo = m_pressionado;
-    else if (underMouse())
+    else if (isEnabled() && underMouse())
         fundo = m_mouse;
     pintor.fillRect(rect(), fundo);
 

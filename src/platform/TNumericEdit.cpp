@@ -3,12 +3,31 @@
 #include "Conversoes.h"
 
 #include <QLocale>
+#include <QValidator>
 
 #include <cmath>
 #include <optional>
 
+namespace {
+
+// Takes only text that is a number in the machine's format (or empty, which
+// is 0), as it is typed or pasted: text left in the edit is always one, so
+// a save made while the focus is still here stores a number. A sign or a
+// decimal separator alone is refused too; a minus goes in front of digits.
+class ValidadorNumero : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int&) const override
+    {
+        return TNumericEdit::TextoParaNumero(texto) ? Acceptable : Invalid;
+    }
+};
+
+}
+
 TNumericEdit::TNumericEdit(QWidget* parent) : QLineEdit(parent)
 {
+    setValidator(new ValidadorNumero(this));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Reformata();
     connect(this, &QLineEdit::editingFinished, this, [this] {

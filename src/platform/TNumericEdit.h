@@ -1,8 +1,7 @@
 #pragma once
-// A line edit holding a number, shown in a display format. Typed text is
-// taken as a number in the machine's number format (empty text is 0); text
-// that is not a number is put back to the last good value when the edit is
-// left.
+// A line edit holding a number, shown in a display format. Typed or pasted
+// text is taken as a number in the machine's number format (empty text is
+// 0); text that would not be a number is refused as it is typed or pasted.
 
 #include <QLineEdit>
 

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -47,6 +49,30 @@ QStringList NomesNoArquivo(const QString& caminho)
             nomes << achado.captured(1);
     }
     return nomes;
+}
+
+// Each value of the store file by name, as the file holds it: its line and
+// any continuation lines.
+QMap<QString, QString> ValoresNoArquivo(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return {};
+    QMap<QString, QString> valores;
+    QString atual;
+    static const QRegularExpression linha(QStringLiteral("^\"([^\"]+)\"="));
+    for (const QString& texto : QString::fromUtf8(arquivo.readAll()).split(u'\n')) {
+        const auto achado = linha.match(texto);
+        if (achado.hasMatch()) {
+            atual = achado.captured(1);
+            valores[atual] = texto;
+        } else if (!atual.isEmpty() && texto.startsWith(u' ')) {
+            valores[atual] += u'\n' + texto;
+        } else {
+            atual.clear();
+        }
+    }
+    return valores;
 }
 
 class Carga : public JanelaTeste {
@@ -282,7 +308,7 @@ TEST_F(Carga, CasosDeCarga)
          [](TRegistry& r) {
              r.WriteCurrency(QStringLiteral("VR_DUPLICATA"), 125000);
              r.WriteString(QStringLiteral("Dia_Parcela"), QString());
-             r.WriteString(QStringLiteral("desconto_venda"), QLocale().toString(7.5));
+             r.WriteString(QStringLiteral("desconto_venda"), QLocale().toString(7.5)); // as the user's format shows it
              r.WriteFloat(QStringLiteral("NFCePrint_Windows_MargemDireita"), 2.25);
              r.WriteInteger(QStringLiteral("COPIAS_ORCAMENTO"), 3);
          },
@@ -316,7 +342,7 @@ TEST_F(Carga, CasosDeCarga)
              EXPECT_FALSE(j.ui->btnCelularSimularAvaliacao->isEnabled());
              EXPECT_EQ(j.ui->Shape2->brushColor(), QColor(219, 219, 221));
          }},
-        {"Segmento gravado como texto para a carga na linha 29",
+        {"Segmento gravado como texto: a carga segue adiante",
          [](TRegistry& r) {
              r.WriteString(QStringLiteral("CaminhoD"), QStringLiteral("D:\\Dados"));
              r.WriteString(QStringLiteral("Segmento"), QStringLiteral("2"));
@@ -326,10 +352,12 @@ TEST_F(Carga, CasosDeCarga)
          [](TfrmPrincipal& j, DialogosRoteiro& d) {
              EXPECT_EQ(d.Erros(), QStringList{QStringLiteral("Invalid data type for 'Segmento'")});
              EXPECT_EQ(j.ui->edDiretorioD->text(), QStringLiteral("D:\\Dados"));
-             EXPECT_EQ(j.ui->ICMS_7->text(), QStringLiteral("01")); // design value
-             EXPECT_FALSE(j.ui->NFCe->isChecked());
+             // The broken row keeps its design value; the load goes on past it.
+             EXPECT_EQ(j.ui->rgSegmento->itemIndex(), 1);
+             EXPECT_EQ(j.ui->ICMS_7->text(), QStringLiteral("T1"));
+             EXPECT_TRUE(j.ui->NFCe->isChecked());
              // The cleanup's rules ran all the same.
-             EXPECT_EQ(j.ui->NbNFCeECF->currentIndex(), 3);
+             EXPECT_EQ(j.ui->NbNFCeECF->currentIndex(), 1);
          }},
         {"texto longo onde se espera inteiro",
          [](TRegistry& r) { r.WriteString(QStringLiteral("IF"), QStringLiteral("um texto longo")); },
@@ -345,7 +373,19 @@ TEST_F(Carga, CasosDeCarga)
          [](TfrmPrincipal& j, DialogosRoteiro& d) {
              EXPECT_EQ(d.Erros(), QStringList{QStringLiteral("'dez' is not a valid floating point value")});
              EXPECT_TRUE(j.ui->cbUsarVarBan->isChecked());
-             EXPECT_TRUE(j.ui->Gerente_Comissao->text().isEmpty());
+             EXPECT_DOUBLE_EQ(j.ui->desconto_venda->value(), 0);
+             EXPECT_EQ(j.ui->Gerente_Comissao->text(), QStringLiteral("12"));
+         }},
+        {"duas linhas quebradas: uma caixa com os dois textos",
+         [](TRegistry& r) {
+             r.WriteString(QStringLiteral("desconto_venda"), QStringLiteral("dez"));
+             r.WriteString(QStringLiteral("Segmento"), QStringLiteral("2"));
+             r.WriteString(QStringLiteral("LOJA"), QStringLiteral("07"));
+         },
+         [](TfrmPrincipal& j, DialogosRoteiro& d) {
+             EXPECT_EQ(d.Erros(), QStringList{QStringLiteral("'dez' is not a valid floating point value\n"
+                                                             "Invalid data type for 'Segmento'")});
+             EXPECT_EQ(j.ui->cbxLoja->currentIndex(), 6);
          }},
     };
     for (const auto& caso : casos)
@@ -441,6 +481,83 @@ TEST_F(Carga, NumerosGuardadosComoTextoSeguemALocalidade)
             EXPECT_DOUBLE_EQ(numero->value(), 0);
         }
     }
+}
+
+// A stored value that the load cannot read costs no other setting: after
+// the start and the first showing's silent save every other value of the
+// store file is as it was, byte for byte, and the broken one has its type
+// back.
+TEST_F(Carga, ValorQuebradoNaoCustaOsOutros)
+{
+    const LocalidadePadrao brasil(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const auto partida = [&] {
+        auto janela = CriaJanela();
+        TfrmSenha senha;
+        QTimer::singleShot(0, &senha, [&] {
+            QTest::keyClicks(senha.ui->edSenha, QStringLiteral("MIRE740"));
+            QTest::keyClick(senha.ui->edSenha, Qt::Key_Return);
+        });
+        janela->Mostra();
+    };
+    // A store as the program's own save leaves it, with values that differ
+    // from both the design and the absent values.
+    GravaNoRegistro([](TRegistry& r) {
+        r.WriteString(QStringLiteral("desconto_venda"), QLocale().toString(7.5));
+        r.WriteString(QStringLiteral("Gerente_Comissao"), QStringLiteral("12"));
+        r.WriteString(QStringLiteral("TANSF_FORN_PADRAO"), QStringLiteral("000345"));
+        r.WriteString(QStringLiteral("LOJA"), QStringLiteral("07"));
+        r.WriteInteger(QStringLiteral("Segmento"), 0);
+        r.WriteString(QStringLiteral("POSSUI_IF"), QStringLiteral("S"));
+        r.WriteInteger(QStringLiteral("COPIAS_TEF"), 2);
+        r.WriteInteger(QStringLiteral("BalancaTimeOut"), 3000);
+        r.WriteString(QStringLiteral("ICMS_7"), QStringLiteral("T1"));
+        r.WriteBool(QStringLiteral("CONFIRMA_PRECO_TROCA"), false);
+        r.WriteFloat(QStringLiteral("NFCePrint_Windows_MargemDireita"), 2.25);
+        r.WriteString(QStringLiteral("SAT_Versao"), QStringLiteral("0.08"));
+    });
+    partida();
+    ASSERT_TRUE(dialogos.mostradas.empty());
+    const QMap<QString, QString> guardados = ValoresNoArquivo(CaminhoRegistro());
+    ASSERT_EQ(guardados.size(), 144 - 3);
+    const QString copia = CaminhoRegistro() + QStringLiteral(".guardado");
+    QFile::remove(copia);
+    ASSERT_TRUE(QFile::copy(CaminhoRegistro(), copia));
+
+    struct Caso {
+        const char* nome;
+        std::function<void(TRegistry&)> quebra;
+        QString erro;
+        TipoRegistro tipo;
+    };
+    const Caso casos[] = {
+        {"nada quebrado", [](TRegistry&) {}, QString(), TipoRegistro::Nenhum},
+        {"desconto_venda", [](TRegistry& r) { r.WriteString(QStringLiteral("desconto_venda"), QStringLiteral("7.5")); },
+         QStringLiteral("'7.5' is not a valid floating point value"), TipoRegistro::Texto},
+        {"Segmento", [](TRegistry& r) { r.WriteString(QStringLiteral("Segmento"), QStringLiteral("0")); },
+         QStringLiteral("Invalid data type for 'Segmento'"), TipoRegistro::Dword},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        // Back to the saved store, byte for byte, then the one broken value.
+        QFile::remove(CaminhoRegistro());
+        ASSERT_TRUE(QFile::copy(copia, CaminhoRegistro()));
+        TRegistry::EsquecerArquivosInvalidos();
+        GravaNoRegistro(caso.quebra);
+        dialogos.mostradas.clear();
+        partida();
+        if (caso.erro.isEmpty())
+            EXPECT_TRUE(dialogos.mostradas.empty());
+        else
+            EXPECT_EQ(dialogos.Erros(), QStringList{caso.erro});
+        const QMap<QString, QString> depois = ValoresNoArquivo(CaminhoRegistro());
+        EXPECT_EQ(depois.keys(), guardados.keys());
+        for (auto i = guardados.cbegin(); i != guardados.cend(); ++i)
+            if (i.key() != QLatin1String(caso.nome)) {
+                EXPECT_EQ(depois.value(i.key()).toStdString(), i.value().toStdString()) << i.key().toStdString();
+            }
+        EXPECT_EQ(AbreChave()->TipoDoValor(QString::fromLatin1(caso.nome)), caso.tipo);
+    }
+    QFile::remove(copia);
 }
 
 TEST_F(Carga, PrimeiraExecucaoGravaOConjuntoNaOrdem)

@@ -1,6 +1,7 @@
 // Typing into the filtered edits, leaving the code edits, and the two pickers.
 
 #include "JanelaTeste.h"
+#include "TabelaConfiguracoes.h"
 #include "ui_uConfig.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -323,4 +325,129 @@ TEST_F(Filtros, SeletorDaPastaDepoisDoNaoGuardaODigitado)
     EXPECT_FALSE(QDir(raiz.path() + QStringLiteral("/a")).exists());
 }
 
+}
+
+namespace {
+
+// Pastes through the edit's own context menu.
+void ColaPeloMenu(QLineEdit* edit)
+{
+    bool colado = false;
+    QTimer::singleShot(0, edit, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        const QString atalho = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* acao : menu->actions())
+            if (acao->text().endsWith(atalho))
+                acao->trigger();
+        menu->close();
+        colado = true;
+    });
+    const QPoint ponto(4, 4);
+    QContextMenuEvent pedido(QContextMenuEvent::Mouse, ponto, edit->mapToGlobal(ponto));
+    QApplication::sendEvent(edit, &pedido);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return colado; }, 5000));
+}
+
+// Alt+G while the focus stays in `edit`: the save runs with the text as it is.
+void GravaComAltG(TfrmPrincipal& janela, QLineEdit* edit)
+{
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    edit->setFocus();
+    QTest::keyClick(&janela, Qt::Key_G, Qt::AltModifier);
+    // The button's click comes after its short press animation.
+    QTest::qWait(300);
+}
+
+}
+
+// "Desconto %" and "Dias parc." take nothing that cannot become a number,
+// typed or pasted, and Alt+G saves a number even while the focus stays there.
+TEST_F(Filtros, EdicoesNumericasSoAceitamNumeros)
+{
+    janela->MostraGuia(4);
+    const QString decimal = QLocale().decimalPoint();
+    for (const char* nome : {"desconto_venda", "Dia_Parcela"}) {
+        SCOPED_TRACE(nome);
+        QLineEdit* numero = Edit(nome);
+        EXPECT_EQ(Digita(numero, QStringLiteral("abc")), QString());
+        EXPECT_EQ(Digita(numero, QStringLiteral("1x2") + decimal + QStringLiteral("5z")), QStringLiteral("12") + decimal + QStringLiteral("5"));
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("9a"));
+        numero->selectAll();
+        numero->paste();
+        EXPECT_EQ(numero->text(), QStringLiteral("12") + decimal + QStringLiteral("5"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("34"));
+        numero->selectAll();
+        numero->paste();
+        EXPECT_EQ(numero->text(), QStringLiteral("34"));
+
+        Digita(numero, QStringLiteral("xyz"));
+        ASSERT_NO_FATAL_FAILURE(GravaComAltG(*janela, numero));
+        EXPECT_TRUE(numero->hasFocus());
+        const QString gravado = AbreChave()->ReadString(QString::fromLatin1(nome));
+        bool ok = gravado.trimmed().isEmpty();
+        if (!ok)
+            QLocale().toDouble(gravado, &ok);
+        EXPECT_TRUE(ok) << gravado.toStdString();
+    }
+}
+
+// Delete works in the filtered edits as in any edit.
+TEST_F(Filtros, DeleteApagaNasEdicoesFiltradas)
+{
+    for (const char* nome : {"Gerente_Comissao", "EdVencdaCliPadrao", "EdTranfFornPadrao", "EdTranfCliePadrao", "COPIAS_ORCAMENTO"}) {
+        SCOPED_TRACE(nome);
+        QLineEdit* edit = Edit(nome);
+        Digita(edit, QStringLiteral("123"));
+        edit->home(false);
+        // As X11 delivers it: the key's text is DEL (127).
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_Delete, QString(QChar(127)), Qt::NoModifier);
+        EXPECT_EQ(edit->text(), QStringLiteral("23"));
+    }
+}
+
+// A paste is cut at the typing limit, as a platform edit's limit cuts it;
+// a loaded longer value stays whole.
+TEST_F(Filtros, ColadoECortadoNoLimite)
+{
+    struct Caso {
+        const char* edit;
+        QString antes;
+        int cursor;
+        QString colado;
+        QString fica;
+    };
+    const Caso casos[] = {
+        {"EdTranfCliePadrao", QString(), 0, QStringLiteral("123456789"), QStringLiteral("123456")},
+        {"Gerente_Comissao", QStringLiteral("1"), 1, QStringLiteral("23456"), QStringLiteral("1234")},
+        {"EdVencdaCliPadrao", QStringLiteral("12"), 0, QStringLiteral("9999"), QStringLiteral("999912")},
+        {"EdTranfFornPadrao", QStringLiteral("123456"), 6, QStringLiteral("7"), QStringLiteral("123456")},
+        {"edSenhaLiberacao", QString(), 0, QStringLiteral("ABCDEFGH"), QStringLiteral("ABCDE")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.edit);
+        QLineEdit* edit = Edit(caso.edit);
+        edit->setText(caso.antes);
+        edit->setCursorPosition(caso.cursor);
+        QGuiApplication::clipboard()->setText(caso.colado);
+        ColaPeloMenu(edit);
+        EXPECT_EQ(edit->text(), caso.fica);
+    }
+    // The paste keys where no filter takes them.
+    QLineEdit* senha = Edit("edSenhaLiberacao");
+    senha->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("VWXYZ123"));
+    senha->setFocus();
+    QTest::keyClick(senha, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(senha->text(), QStringLiteral("VWXYZ"));
+    // A longer loaded value stays whole; pasting over part of it cannot make it longer.
+    QLineEdit* codigo = Edit("EdTranfCliePadrao");
+    codigo->setText(QStringLiteral("0000012"));
+    EXPECT_EQ(codigo->text(), QStringLiteral("0000012"));
+    codigo->setSelection(0, 2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("999"));
+    ColaPeloMenu(codigo);
+    EXPECT_EQ(codigo->text(), QStringLiteral("900012"));
 }

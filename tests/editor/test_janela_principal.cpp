@@ -4,6 +4,7 @@
 #include "JanelaTeste.h"
 #include "JanelaSemBorda.h"
 #include "PravixConfig.h"
+#include "ProgramaXvfb.h"
 #include "TabelaConfiguracoes.h"
 #include "uDmMaster.h"
 #include "ufrmSenha.h"
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -235,6 +237,34 @@ TEST_F(JanelaPrincipal, SenhaAceitaMostraAJanelaNoBancoDeDados)
     EXPECT_TRUE(dialogos.mostradas.empty());
 }
 
+// A validation box of the first showing comes up over the window where the
+// window will stand: the window is placed before the silent save runs.
+TEST_F(JanelaPrincipal, CaixaDaPrimeiraExibicaoSobreAJanelaJaPosta)
+{
+    GravaNoRegistro([](TRegistry& r) {
+        r.WriteString(QStringLiteral("POSSUI_IF"), QStringLiteral("S"));
+        r.WriteInteger(QStringLiteral("TIPO_TEF"), 0);
+        r.WriteInteger(QStringLiteral("COPIAS_TEF"), 0);
+    });
+    auto janela = CriaJanela();
+    QRect dono;
+    dialogos.aoMostrar = [&](const CaixaMostrada& caixa) {
+        if (caixa.dono)
+            dono = caixa.dono->window()->geometry();
+    };
+    TfrmSenha senha;
+    QTimer::singleShot(0, &senha, [&] {
+        QTest::keyClicks(senha.ui->edSenha, QStringLiteral("mire740"));
+        QTest::keyClick(senha.ui->edSenha, Qt::Key_Return);
+    });
+    janela->Mostra();
+    ASSERT_EQ(dialogos.Caixas().size(), 1);
+    EXPECT_TRUE(dialogos.Caixas().constFirst().startsWith(QStringLiteral("Deverá selecionar")));
+    const QSize tela = TamanhoTelaPrincipal();
+    EXPECT_EQ(janela->pos(), PosicaoNaTela(QRect(QPoint((tela.width() - 1009) / 2, (tela.height() - 530) / 2), QSize(1009, 530)), tela));
+    EXPECT_EQ(dono, janela->geometry());
+}
+
 // The whole start with the real surroundings: the quit that a cancelled
 // password posts ends the message loop.
 TEST(Inicio, OrdemDaPartida)
@@ -270,4 +300,33 @@ TEST(Inicio, OrdemDaPartida)
     QFile::remove(CaminhoArquivoRegistro());
 }
 
+}
+
+// The real program under a window manager: a tap on the caption bar or the
+// title (press and release with nothing between them) leaves the window
+// where it is while the pointer goes on moving.
+class JanelaPrincipalNaTela : public ProgramaXvfb {};
+
+TEST_F(JanelaPrincipalNaTela, ToqueRapidoNoTituloNaoPrendeAJanela)
+{
+    IniciaGerenciadorDeJanelas();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const QString principal = IniciaEEntra();
+    ASSERT_FALSE(principal.isEmpty()) << Saida();
+    // On the caption bar right of the title, then on the title itself.
+    for (const QPoint alca : {QPoint(204 + 300, 4 + 15), QPoint(204 + 700, 4 + 15)}) {
+        SCOPED_TRACE(testing::Message() << alca.x());
+        const QRect antes = Geometria(principal);
+        const QPoint ponteiro = antes.topLeft() + alca;
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(ponteiro.x()), QString::number(ponteiro.y())});
+        Xdotool({QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mouseup"), QStringLiteral("1")});
+        QThread::msleep(200);
+        for (int passo = 1; passo <= 4; ++passo) {
+            Xdotool({QStringLiteral("mousemove"), QString::number(ponteiro.x() - 30 * passo), QString::number(ponteiro.y() + 20 * passo)});
+            QThread::msleep(60);
+        }
+        QThread::msleep(300);
+        EXPECT_EQ(Geometria(principal), antes);
+    }
 }

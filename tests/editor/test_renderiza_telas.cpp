@@ -196,6 +196,43 @@ TEST_F(TelasPrincipal, MolduraTemAsCoresDoDesenho)
         EXPECT_EQ(imagem.pixelColor(p.ponto).name(), p.cor.name()) << p.onde;
 }
 
+// A box disables the window while it is open: the menu then keeps its
+// colours and shows its captions in grey. Only a menu button disabled
+// itself takes the disabled colour 0x0A0A0A.
+TEST_F(TelasPrincipal, MenuComJanelaDesabilitadaNaoFicaPreto)
+{
+    ui.btnMenuBancoDeDados->setCheckable(true);
+    ui.btnMenuBancoDeDados->setChecked(true);
+    const auto fundo = [](QWidget* botao) {
+        QCoreApplication::processEvents();
+        return botao->grab().toImage().pixelColor(2, 2).name();
+    };
+    const auto temBranco = [](QWidget* botao) {
+        const QImage imagem = botao->grab().toImage();
+        for (int y = 0; y < imagem.height(); ++y)
+            for (int x = 40; x < imagem.width(); ++x) // right of the picture
+                if (qGray(imagem.pixel(x, y)) > 220)
+                    return true;
+        return false;
+    };
+    const QString azul = QColor(19, 89, 149).name(), pressionado = QColor(12, 55, 90).name(), preto = QColor(10, 10, 10).name();
+    EXPECT_EQ(fundo(ui.btnMenuGeral), azul);
+    EXPECT_TRUE(temBranco(ui.btnMenuGeral));
+
+    janela.setEnabled(false);
+    EXPECT_EQ(fundo(ui.btnMenuGeral), azul);
+    EXPECT_EQ(fundo(ui.btnMenuBancoDeDados), pressionado);
+    EXPECT_EQ(fundo(ui.scButton1), azul);
+    EXPECT_FALSE(temBranco(ui.btnMenuGeral)); // grey captions
+    janela.setEnabled(true);
+
+    ui.btnMenuGeral->setEnabled(false);
+    EXPECT_EQ(fundo(ui.btnMenuGeral), preto);
+    EXPECT_FALSE(temBranco(ui.btnMenuGeral));
+    ui.btnMenuGeral->setEnabled(true);
+    EXPECT_EQ(fundo(ui.btnMenuGeral), azul);
+}
+
 TEST_F(TelasPrincipal, PastasDosBancosFicamAoLadoDeSuasOpcoes)
 {
     ui.Notebook1->setCurrentIndex(0);

@@ -2,6 +2,7 @@
 // Escape, wrong tries and the fourth try that closes it.
 
 #include "Duplas.h"
+#include "ProgramaXvfb.h"
 #include "ufrmSenha.h"
 #include "ui_ufrmSenha.h"
 
@@ -9,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -179,4 +181,33 @@ TEST_F(Senha, FocoComecaNoEdit)
     EXPECT_TRUE(focado);
 }
 
+}
+
+// The real program on a display with a window manager: a tap on the
+// dialog's caption (press and release with nothing between them) moves
+// nothing, and the dialog keeps taking the keyboard.
+class SenhaNaTela : public ProgramaXvfb {};
+
+TEST_F(SenhaNaTela, ToqueRapidoNoTituloNaoPrendeODialogo)
+{
+    IniciaGerenciadorDeJanelas();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    Inicia();
+    const QString senha = EsperaJanela(QStringLiteral("Senha de acesso"));
+    ASSERT_FALSE(senha.isEmpty()) << Saida();
+    const QRect antes = Geometria(senha);
+    // On the caption label, then the tap: both button events in one call.
+    const QPoint titulo = antes.topLeft() + QPoint(4 + 150, 4 + 15);
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(titulo.x()), QString::number(titulo.y())});
+    Xdotool({QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mouseup"), QStringLiteral("1")});
+    QThread::msleep(200);
+    for (int passo = 1; passo <= 4; ++passo) {
+        Xdotool({QStringLiteral("mousemove"), QString::number(titulo.x() + 25 * passo), QString::number(titulo.y() + 20 * passo)});
+        QThread::msleep(60);
+    }
+    QThread::msleep(300);
+    EXPECT_EQ(Geometria(senha), antes);
+    // The keyboard still reaches the dialog: the password lets the user in.
+    EXPECT_FALSE(Entra(senha).isEmpty()) << Saida();
 }
