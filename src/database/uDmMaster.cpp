@@ -10,7 +10,6 @@
 #include "bibliotecaDb_Gdb.h"
 #include "bibliotecaDisco.h"
 #include "bibliotecaErroTraduz.h"
-#include "uConfig.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +17,7 @@
 #include <QFileInfo>
 
 TDmMaster* DmMaster = nullptr;
+QDate DataDoSistema;
 int vSQLTentativas = 5;
 QString vSQLErro;
 

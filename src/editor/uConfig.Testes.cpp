@@ -22,7 +22,7 @@ bool g_avaliadorEmUso = false;
 // One press: a client made for it (the device lookup runs), one request,
 // the outcome box, then the label from that client and its release, in
 // every outcome.
-void PressionaAvaliador(TfrmPrincipal& janela, const std::function<bool()>& requisicao)
+void PressionaAvaliador(TfrmPrincipal& janela, QLabel& rotuloIP, const std::function<bool()>& requisicao)
 {
     if (!MobileAvaliadorAtivo() || g_avaliadorEmUso)
         return;
@@ -31,7 +31,7 @@ void PressionaAvaliador(TfrmPrincipal& janela, const std::function<bool()>& requ
     const auto Conclui = [&] {
         // Only this press's client, and only while it still exists.
         if (proprio && vMobileAvaliador == proprio) {
-            janela.ui->LblMobielIP->setText(QStringLiteral("IP: ") + proprio->getCelularIP());
+            rotuloIP.setText(QStringLiteral("IP: ") + proprio->getCelularIP());
             MobileAvaliadorLiberar(&janela);
         }
         g_avaliadorEmUso = false;
@@ -59,13 +59,13 @@ void TfrmPrincipal::btnTestarConecxaoClick(QObject*)
 
 void TfrmPrincipal::btnCelularTestarAvaliadorClick(QObject*)
 {
-    PressionaAvaliador(*this, [this] { return MobileAvaliadorTestar(this); });
+    PressionaAvaliador(*this, *ui->LblMobielIP, [this] { return MobileAvaliadorTestar(this); });
 }
 
 void TfrmPrincipal::btnCelularSimularAvaliacaoClick(QObject*)
 {
     // A sale that looks like a real one, with fixed values.
-    PressionaAvaliador(*this, [this] {
+    PressionaAvaliador(*this, *ui->LblMobielIP, [this] {
         return MobileAvaliadorAvaliarVenda(this, QStringLiteral("0123456789"), QStringLiteral("Cliente teste"),
                                            QStringLiteral("Vendedor teste"), 101.99);
     });

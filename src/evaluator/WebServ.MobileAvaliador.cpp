@@ -7,9 +7,8 @@
 #include "Dialogos.h"
 #include "EscritaJson.h"
 #include "LeituraJson.h"
-#include "uConfig.h"
+#include "TelaAvaliador.h"
 #include "uDmMaster.h"
-#include "ui_uConfig.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -152,10 +151,10 @@ bool TMobileAvaliador::CelularLocalizar(QWidget* pChamadoPeloForm, bool pMostrar
 
     const auto CelularSQLDaTela = [] {
         // The store and till on screen, saved or not.
-        if (!frmPrincipal)
+        const ITelaAvaliador* tela = TelaAvaliador();
+        if (!tela)
             throw Exception(QStringLiteral("The main window does not exist"));
-        const Ui::TfrmPrincipal& ui = *frmPrincipal->ui;
-        return CelularSQL(ui.cbxLoja->currentText(), ui.Caixa_Num->value());
+        return CelularSQL(tela->Loja(), tela->Caixa());
     };
 
     TConsultaBanco* query = nullptr;
