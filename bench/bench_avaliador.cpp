@@ -10,6 +10,7 @@
 #include "AmbienteBenchmark.h"
 #include "BancoBenchmark.h"
 #include "ClienteHttp.h"
+#include "Controles.h"
 #include "Dialogos.h"
 #include "DispositivoHttpTeste.h"
 #include "PedidosAvaliador.h"
@@ -17,7 +18,6 @@
 #include "firebird/ClienteFirebird.h"
 #include "uConfig.h"
 #include "uDmMaster.h"
-#include "ui_uConfig.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -144,8 +144,8 @@ int main(int argc, char** argv)
         TDmMaster dados;
         g_janela = &janela;
         ApontaJanelaParaOBanco(janela, *banco);
-        janela.ui->cbxLoja->setCurrentIndex(0);
-        janela.ui->Caixa_Num->setValue(1);
+        Controles(janela)->cbxLoja->setCurrentIndex(0);
+        Controles(janela)->Caixa_Num->setValue(1);
         codigo = RodaBenchmarks(argc, argv);
         g_janela = nullptr;
     }

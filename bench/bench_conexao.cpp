@@ -13,11 +13,11 @@
 #include "AmbienteBenchmark.h"
 #include "BancoBenchmark.h"
 #include "BibliotecaDB.Connection.h"
+#include "Controles.h"
 #include "Dialogos.h"
 #include "firebird/ClienteFirebird.h"
 #include "uConfig.h"
 #include "uDmMaster.h"
-#include "ui_uConfig.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -56,7 +56,7 @@ QString Arquivo()
 void Pressiona(benchmark::State& estado)
 {
     g_dialogos.ultimo.clear();
-    g_janela->ui->btnTestarConecxao->click();
+    Controles(g_janela)->btnTestarConecxao->click();
     if (g_dialogos.ultimo != QStringLiteral("Conectado com sucesso!"))
         estado.SkipWithError(g_dialogos.ultimo.toUtf8().constData());
 }

@@ -5,13 +5,13 @@
 // no real scale gives), then with the real one over a real serial line.
 
 #include "BalancaSimulada.h"
+#include "Controles.h"
 #include "Excecoes.h"
 #include "JanelaTeste.h"
 #include "PortaSerialGravadora.h"
 #include "PortasCom.h"
 #include "TNumericEdit.h"
 #include "balanca/Balanca.h"
-#include "ui_uConfig.h"
 
 #include <QApplication>
 #include <QFile>
@@ -116,7 +116,7 @@ protected:
         JanelaAberta::TearDown();
     }
 
-    Ui::TfrmPrincipal& ui() { return *janela->ui; }
+    Ui::TfrmPrincipal& ui() { return *Controles(janela); }
     QString Etiqueta() { return ui().LblBalancaTeste->text(); }
     void Testa() { QTest::mouseClick(ui().btnBalancaTeste, Qt::LeftButton); }
 

@@ -1,8 +1,8 @@
 // Typing into the filtered edits, leaving the code edits, and the two pickers.
 
+#include "Controles.h"
 #include "JanelaTeste.h"
 #include "TabelaConfiguracoes.h"
-#include "ui_uConfig.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -221,7 +221,7 @@ TEST_F(Filtros, OutraJanelaNaoCompletaComZeros)
 
 TEST_F(Filtros, SeletorDoLogoSempreNaPastaDoPrograma)
 {
-    auto& ui = *janela->ui;
+    auto& ui = *Controles(janela);
     ui.NFeGeral_LogoMarca->setText(QStringLiteral("/outro/lugar/logo.bmp"));
     dialogos.escolhas = {QStringLiteral("/tmp/logo.jpg")};
     QTest::mouseClick(ui.sbtnLogoMarca, Qt::LeftButton);
@@ -241,7 +241,7 @@ TEST_F(Filtros, SeletorDoLogoSempreNaPastaDoPrograma)
 
 TEST_F(Filtros, SeletorDaPastaPerguntaAntesDeCriar)
 {
-    auto& ui = *janela->ui;
+    auto& ui = *Controles(janela);
     QTemporaryDir raiz;
     const QString nova = raiz.path() + QStringLiteral("/a/b/c");
 
@@ -313,7 +313,7 @@ TEST_F(Filtros, SeletorDaPastaDepoisDoNaoGuardaODigitado)
         }
     });
     vigia.start(20);
-    QTest::mouseClick(janela->ui->sbtnPathSalvar, Qt::LeftButton);
+    QTest::mouseClick(Controles(janela)->sbtnPathSalvar, Qt::LeftButton);
     vigia.stop();
     DefineDialogos(&dialogos);
 
@@ -321,7 +321,7 @@ TEST_F(Filtros, SeletorDaPastaDepoisDoNaoGuardaODigitado)
     EXPECT_TRUE(pergunta.contains(nova)) << pergunta.toStdString();
     EXPECT_EQ(pastaReaberta, raiz.path());
     EXPECT_EQ(digitadoReaberto, QStringLiteral("a/b/c"));
-    EXPECT_TRUE(janela->ui->NFeGeral_PathSalvar->text().isEmpty());
+    EXPECT_TRUE(Controles(janela)->NFeGeral_PathSalvar->text().isEmpty());
     EXPECT_FALSE(QDir(raiz.path() + QStringLiteral("/a")).exists());
 }
 

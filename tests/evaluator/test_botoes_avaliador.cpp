@@ -6,13 +6,13 @@
 #include "Biblioteca.MobileAvaliador.h"
 #include "CaixasReais.h"
 #include "ClienteHttp.h"
+#include "Controles.h"
 #include "Dialogos.h"
 #include "DispositivoHttpTeste.h"
 #include "EscutaTcp.h"
 #include "JanelaComBanco.h"
 #include "PedidosAvaliador.h"
 #include "ServidorFirebird.h"
-#include "ui_uConfig.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,7 +44,7 @@ protected:
     {
         DispensaProxies();
         JanelaComBanco::SetUp();
-        ui = janela->ui;
+        ui = Controles(janela);
         ui->cbMobileAvaliador_Ativar->setChecked(true);
         ui->cbxLoja->setCurrentIndex(0); // "01"
         ui->Caixa_Num->setValue(1);
