@@ -23,9 +23,8 @@ public:
     virtual int AbrePasta(const char* caminho) = 0;
 };
 
+// The system's calls, unless a test installed a double (Costura.h).
 ISistemaArquivos& SistemaArquivos();
-// Tests install a double; nullptr puts the real one back.
-void DefineSistemaArquivos(ISistemaArquivos* sistema);
 
 class SistemaArquivosPosix final : public ISistemaArquivos {
 public:

@@ -130,13 +130,16 @@ protected:
     void SetUp() override
     {
         TesteBalanca::SetUp();
-        DefineFabricaBalanca([this] { return std::make_unique<BalancaRoteiro>(balanca); });
+        instalada.emplace(fabrica);
     }
     void TearDown() override
     {
-        DefineFabricaBalanca({});
+        instalada.reset();
         TesteBalanca::TearDown();
     }
+
+    FabricaBalanca fabrica = [this] { return std::make_unique<BalancaRoteiro>(balanca); };
+    std::optional<SubstituiCostura<FabricaBalanca>> instalada;
 
     RegistroBalanca balanca;
 };

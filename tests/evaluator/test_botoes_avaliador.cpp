@@ -7,6 +7,7 @@
 #include "CaixasReais.h"
 #include "ClienteHttp.h"
 #include "Controles.h"
+#include "Costura.h"
 #include "Dialogos.h"
 #include "DispositivoHttpTeste.h"
 #include "EscutaTcp.h"
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -50,12 +52,6 @@ protected:
         ui->Caixa_Num->setValue(1);
         ui->LblMobielIP->setText(RotuloAntes);
         dialogos.aoMostrar = [this](const CaixaMostrada&) { rotuloNasCaixas << ui->LblMobielIP->text(); };
-    }
-
-    void TearDown() override
-    {
-        DefineClienteHttp(nullptr);
-        JanelaComBanco::TearDown();
     }
 
     // The device registered for store "01", till 1, at `ip`.
@@ -143,8 +139,9 @@ TEST_P(OQueOUsuarioVe, MensagensRotuloEPedidos)
         ui->edDbPorta->setText(QString::number(PortaLivre()));
     // The product waits 30000 ms for an answer; here a slow device is cut at 1 s.
     ClienteHttpCurl curto(1000);
+    std::optional<SubstituiCostura<IClienteHttp>> curtoInstalado;
     if (caso.atrasoMs > 0)
-        DefineClienteHttp(&curto);
+        curtoInstalado.emplace(curto);
 
     ui->btnCelularTestarAvaliador->click();
 

@@ -4,6 +4,7 @@
 // client, the dialogs and the surroundings scripted.
 #include "ClienteHttp.h"
 #include "Controles.h"
+#include "Costura.h"
 #include "JanelaComDispositivo.h"
 #include "LocalidadePadrao.h"
 #include "PedidosAvaliador.h"
@@ -39,9 +40,9 @@ public:
     ClienteHttpObservado(AmbienteRoteiro& ambiente, CelularesRoteiro& banco, int tempoLimiteMaximoMs)
         : m_real(tempoLimiteMaximoMs), m_ambiente(ambiente), m_banco(banco)
     {
-        DefineClienteHttp(this);
     }
-    ~ClienteHttpObservado() override { DefineClienteHttp(nullptr); }
+    ClienteHttpObservado(const ClienteHttpObservado&) = delete;
+    ClienteHttpObservado& operator=(const ClienteHttpObservado&) = delete;
 
     RespostaHttp Executa(const RequisicaoHttp& requisicao) override
     {
@@ -56,6 +57,7 @@ private:
     ClienteHttpCurl m_real;
     AmbienteRoteiro& m_ambiente;
     CelularesRoteiro& m_banco;
+    SubstituiCostura<IClienteHttp> m_instalado{*this};
 };
 
 class Avaliador : public JanelaComDispositivo {
