@@ -188,7 +188,7 @@ QList<ValorDaChave> Configuracoes()
     QList<ValorDaChave> lista;
     const DocumentoRegistro documento = LeDocumentoRegistro(g_primeiraPartida);
     for (const ValorRegistro& valor : documento.Localiza(QStringLiteral("HKEY_CURRENT_USER") + Chave)->Valores())
-        lista.append({valor.nome, static_cast<TipoRegistro>(valor.tipo)});
+        lista.append({valor.nome, valor.tipo});
     return lista;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The seam for the file-system calls of the store's atomic replace: the
-// temporary file beside the store, its mode, its bytes, its flush to disk,
-// the rename over the store and the flush of the folder. Each call behaves
-// as the system call it is named after: -1 (or a negative count) with errno
-// set on failure.
+// The seam for the file-system calls of the store's atomic replace
+// (SubstituiAtomicamente, ArquivoTravado.h): the temporary file beside the
+// store, its mode, its bytes, its flush to disk, the rename over the store
+// and the flush of the folder. Each call behaves as the system call it is
+// named after: -1 (or a negative count) with errno set on failure.
 
 #include <sys/types.h>
 
