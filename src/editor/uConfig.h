@@ -153,5 +153,6 @@ private:
     QHash<QString, QWidget*> m_controles;
 };
 
-// The three global objects of the program, created in this order.
+// The main window, the first of the program's three global objects
+// (frmPrincipal, then frmSenha in ufrmSenha.h, then DmMaster in uDmMaster.h).
 extern TfrmPrincipal* frmPrincipal;
