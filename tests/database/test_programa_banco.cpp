@@ -52,15 +52,18 @@ TEST_F(ProgramaBanco, TestarAConexaoEDepoisTerminarPorSinal)
 }
 
 
-// A server that never answers: the connection test waits for its time
-// bound. A signal during it ends the program once that bound is over, with
-// no second attempt and no box.
+// Three servers on screen that never answer: the connection test tries
+// each for its time bound. A signal during the first try ends the program
+// once that bound is over, with no further try and no box.
 TEST_F(ProgramaBanco, SinalDuranteATentativaDeConexaoTermina)
 {
     const ServidorFirebird& servidor = ServidorFirebird::DaExecucao();
     EscutaTcp mudo;
     GravaConfiguracoes(servidor, QStringLiteral("/dados"), [&](TRegistry& registro) {
         registro.WriteString(QStringLiteral("DbPorta"), QString::number(mudo.Porta()));
+        registro.WriteInteger(QStringLiteral("LOCAL_SERVER"), 1);
+        for (const char* nome : {"Servidor", "ServidorB", "ServidorC"})
+            registro.WriteString(QString::fromLatin1(nome), QStringLiteral("127.0.0.1"));
     });
     const QPoint botao = PosicaoNaJanela("btnTestarConecxao", 0);
     const QString principal = IniciaEEntra();
