@@ -14,6 +14,7 @@
 #include "TabelaConfiguracoes.h"
 #include "bibliotecaForms.Panel.h"
 #include "ufrmSenha.h"
+#include "Excecoes.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -221,6 +222,8 @@ void TfrmPrincipal::Mostra()
         // centred over the window where it will stand.
         CentraNaTela(this);
         ProtegeEvento([this] { FormShow(this); });
+        if (m_senhaCancelada)
+            Ambiente().Termina();
         // After a cancelled password the run ends without the window being used.
         if (Ambiente().TerminoPedido())
             return;
@@ -230,8 +233,13 @@ void TfrmPrincipal::Mostra()
 
 void TfrmPrincipal::FormShow(QObject* Sender)
 {
-    if (frmSenha->ShowModal() == mrCancel)
-        Ambiente().Termina();
+    // A cancel asks for the end once the steps below have run (Mostra), in
+    // every outcome: until then their boxes, and the report of an error
+    // among them, are still shown and answered.
+    m_senhaCancelada = frmSenha->ShowModal() == mrCancel;
+    // An end asked for while the dialog was open (a signal) stops the work here.
+    if (Ambiente().TerminoPedido())
+        throw EAbort();
     POSSUI_IFClick(this);
     ckbxCEClick(this);
     rgLocalizacaoClick(this);
