@@ -8,6 +8,7 @@
 #include "TelaConexao.h"
 #include "bibliotecaDb_Gdb.h"
 
+#include <QPointer>
 #include <QWidget>
 
 TConfigServer* ConfigServer = nullptr;
@@ -136,6 +137,9 @@ bool ConfigServerCarregar(QWidget* pChamadoPeloForm)
 
     QString escolhido;
     for (const QString& candidato : candidatos) {
+        // Each try may take its whole time bound: an end stops the search.
+        if (Ambiente().TerminoPedido())
+            throw EAbort();
         if (DbServidorTestar(candidato)) {
             escolhido = candidato;
             break;
@@ -156,7 +160,8 @@ void FocaJanela(QWidget* janela)
     janela->setFocus(Qt::OtherFocusReason);
 }
 
-// Enables the window again and refocuses it, in every outcome of the box.
+// Enables the window again and refocuses it, in every outcome of the box;
+// a window freed while the box was open is left alone.
 class ReabilitaJanela {
 public:
     explicit ReabilitaJanela(QWidget* janela) : m_janela(janela) {}
@@ -171,16 +176,18 @@ public:
     ReabilitaJanela& operator=(const ReabilitaJanela&) = delete;
 
 private:
-    QWidget* m_janela;
+    QPointer<QWidget> m_janela;
 };
 
 void MostraCaixaDesabilitando(QWidget* pForm, const QString& pMsg, const QString& legenda, unsigned flags)
 {
+    const QPointer<QWidget> dono(pForm);
     ReabilitaJanela reabilita(pForm);
     if (pForm)
         pForm->setEnabled(false);
     Ambiente().ProcessaMensagens();
-    Dialogos().MessageBox(pForm, pMsg, legenda, flags);
+    // The pending messages may have freed the window: the box then has no owner.
+    Dialogos().MessageBox(dono.data(), pMsg, legenda, flags);
 }
 
 }

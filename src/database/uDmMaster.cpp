@@ -66,11 +66,16 @@ bool TDmMaster::DbConectar(QWidget* pChamadoPeloForm)
         if (conexao.Connected())
             conexao.Close();
         ConfigServerCarregar(pChamadoPeloForm);
+        // The search for a server may have outlasted an end.
+        if (Ambiente().TerminoPedido())
+            throw EAbort();
         conexao.Connect();
         if (!conexao.Connected())
             MsgInformacao(pChamadoPeloForm, QStringLiteral("Não foi possível conectar!"));
         else
             resultado = true;
+    } catch (const EAbort&) {
+        throw;
     } catch (const std::exception& e) {
         MsgErro(pChamadoPeloForm, QStringLiteral("Não foi possível conectar:\r\n\r\n") + MensagemDe(e));
         resultado = false;
@@ -117,6 +122,10 @@ bool SQLExecutar(TConsultaBanco*& pQuery, const QString& pSQL, bool pUltimoPrime
         ~CursorPadrao() { Ambiente().DefineCursor(Cursor::Padrao); }
     } cursorPadrao;
 
+    // Once an end is asked for, nothing more goes to the server.
+    if (Ambiente().TerminoPedido())
+        throw EAbort();
+
     enum class Falha { Nenhuma, Rede, Outra } falha = Falha::Nenhuma;
     try {
         if (!pSemCursor)
@@ -124,6 +133,10 @@ bool SQLExecutar(TConsultaBanco*& pQuery, const QString& pSQL, bool pUltimoPrime
         vSQLErro.clear();
         if (!pQuery)
             throw EErroBanco(QStringLiteral("Query is not assigned"));
+        // Anything that ran while a retry waited (or before) may have closed
+        // the shared connection: it is opened again with the current settings.
+        if (TConexaoBanco* conexao = pQuery->Connection(); conexao && !conexao->Connected())
+            conexao->Connect();
         pQuery->Close();
         pQuery->SQL = pSQL;
         pQuery->Prepare();
@@ -145,7 +158,13 @@ bool SQLExecutar(TConsultaBanco*& pQuery, const QString& pSQL, bool pUltimoPrime
     Ambiente().TrazParaFrente();
 
     if (falha == Falha::Rede && vSQLTentativas >= 1) {
+        // An end stops the retries, also one asked for during the wait,
+        // which it cuts short.
         Ambiente().Espera(kEsperaTentativa);
+        if (Ambiente().TerminoPedido()) {
+            SQLTentativasReiniciar(false);
+            throw EAbort();
+        }
         --vSQLTentativas;
         return SQLExecutar(pQuery, pSQL, pUltimoPrimeiro, pSemCursor);
     }

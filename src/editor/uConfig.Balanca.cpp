@@ -12,6 +12,9 @@
 
 void TfrmPrincipal::btnBalancaTesteClick(QObject*)
 {
+    const Ocupacao ocupacao(*this);
+    if (!ocupacao)
+        return;
     double peso = 0;
     QString falha;
 

@@ -109,6 +109,9 @@ bool TfrmPrincipal::ValidaDados()
 
 void TfrmPrincipal::btnGravarClick(QObject* Sender)
 {
+    const Ocupacao ocupacao(*this);
+    if (!ocupacao)
+        return;
     if (!ValidaDados())
         return;
 

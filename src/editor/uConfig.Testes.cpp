@@ -14,19 +14,14 @@
 
 namespace {
 
-// A press of an evaluator button is running. Its request lets pending input
-// run once after each request; a press that arrives then is ignored, so the
-// program's one client belongs to one press at a time.
-bool g_avaliadorEmUso = false;
-
 // One press: a client made for it (the device lookup runs), one request,
 // the outcome box, then the label from that client and its release, in
-// every outcome.
+// every outcome. The caller holds the window's busy guard, so the program's
+// one client belongs to one press at a time.
 void PressionaAvaliador(TfrmPrincipal& janela, QLabel& rotuloIP, const std::function<bool()>& requisicao)
 {
-    if (!MobileAvaliadorAtivo() || g_avaliadorEmUso)
+    if (!MobileAvaliadorAtivo())
         return;
-    g_avaliadorEmUso = true;
     QPointer<TMobileAvaliador> proprio;
     const auto Conclui = [&] {
         // Only this press's client, and only while it still exists.
@@ -34,7 +29,6 @@ void PressionaAvaliador(TfrmPrincipal& janela, QLabel& rotuloIP, const std::func
             rotuloIP.setText(QStringLiteral("IP: ") + proprio->getCelularIP());
             MobileAvaliadorLiberar(&janela);
         }
-        g_avaliadorEmUso = false;
     };
     try {
         MobileAvaliadorCriar(&janela);
@@ -52,6 +46,9 @@ void PressionaAvaliador(TfrmPrincipal& janela, QLabel& rotuloIP, const std::func
 
 void TfrmPrincipal::btnTestarConecxaoClick(QObject*)
 {
+    const Ocupacao ocupacao(*this);
+    if (!ocupacao)
+        return;
     // It shows its own messages; the result is not used.
     if (DmMaster)
         DmMaster->DbConecxaoTestar(this);
@@ -59,11 +56,17 @@ void TfrmPrincipal::btnTestarConecxaoClick(QObject*)
 
 void TfrmPrincipal::btnCelularTestarAvaliadorClick(QObject*)
 {
+    const Ocupacao ocupacao(*this);
+    if (!ocupacao)
+        return;
     PressionaAvaliador(*this, *ui->LblMobielIP, [this] { return MobileAvaliadorTestar(this); });
 }
 
 void TfrmPrincipal::btnCelularSimularAvaliacaoClick(QObject*)
 {
+    const Ocupacao ocupacao(*this);
+    if (!ocupacao)
+        return;
     // A sale that looks like a real one, with fixed values.
     PressionaAvaliador(*this, *ui->LblMobielIP, [this] {
         return MobileAvaliadorAvaliarVenda(this, QStringLiteral("0123456789"), QStringLiteral("Cliente teste"),

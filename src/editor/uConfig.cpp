@@ -15,6 +15,7 @@
 #include "bibliotecaForms.Panel.h"
 #include "uDmMaster.h"
 #include "ufrmSenha.h"
+#include "Excecoes.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -227,6 +228,8 @@ void TfrmPrincipal::Mostra()
         // centred over the window where it will stand.
         CentraNaTela(this);
         ProtegeEvento([this] { FormShow(this); });
+        if (m_senhaCancelada)
+            Ambiente().Termina();
         // After a cancelled password the run ends without the window being used.
         if (Ambiente().TerminoPedido())
             return;
@@ -236,8 +239,13 @@ void TfrmPrincipal::Mostra()
 
 void TfrmPrincipal::FormShow(QObject* Sender)
 {
-    if (frmSenha->ShowModal() == mrCancel)
-        Ambiente().Termina();
+    // A cancel asks for the end once the steps below have run (Mostra), in
+    // every outcome: until then their boxes, and the report of an error
+    // among them, are still shown and answered.
+    m_senhaCancelada = frmSenha->ShowModal() == mrCancel;
+    // An end asked for while the dialog was open (a signal) stops the work here.
+    if (Ambiente().TerminoPedido())
+        throw EAbort();
     POSSUI_IFClick(this);
     ckbxCEClick(this);
     rgLocalizacaoClick(this);

@@ -147,8 +147,34 @@ private:
     void HabilitaRotuloCombo(QLabel* rotulo, QComboBox* combo, bool ligado);
     void PintaBotaoAvaliador(TShape* forma, QToolButton* botao, bool ligado);
 
+    // While one action that uses the database, a device or the store runs
+    // (its waits and boxes let other input through), a press of another
+    // such action is ignored. Held for the action's time; false when another
+    // one is already running.
+    class Ocupacao {
+    public:
+        explicit Ocupacao(TfrmPrincipal& janela) : m_janela(janela), m_livre(!janela.m_ocupada)
+        {
+            m_janela.m_ocupada = true;
+        }
+        ~Ocupacao()
+        {
+            if (m_livre)
+                m_janela.m_ocupada = false;
+        }
+        Ocupacao(const Ocupacao&) = delete;
+        Ocupacao& operator=(const Ocupacao&) = delete;
+        explicit operator bool() const { return m_livre; }
+
+    private:
+        TfrmPrincipal& m_janela;
+        const bool m_livre;
+    };
+
     ArrasteJanela* m_arraste;
     bool m_mostrada = false;
+    bool m_senhaCancelada = false;
+    bool m_ocupada = false;
     // The window's controls by name, for the rows of the settings table.
     QHash<QString, QWidget*> m_controles;
 };

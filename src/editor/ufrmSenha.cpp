@@ -1,6 +1,7 @@
 #include "ufrmSenha.h"
 #include "ui_ufrmSenha.h"
 
+#include "Ambiente.h"
 #include "CaixaAlta.h"
 #include "Dialogos.h"
 #include "Imagens.h"
@@ -59,10 +60,17 @@ void TfrmSenha::AjustaLayout()
 TModalResult TfrmSenha::ShowModal()
 {
     m_resultado = mrNone;
+    // An end asked for before (a signal during the start) shows nothing.
+    if (Ambiente().TerminoPedido())
+        return mrCancel;
     // Placed by the program: the dialog's own placement would shift it by
     // the frame that a borderless window does not have.
     CentraNaTela(this);
     exec();
+    // An end ends the dialog's loop without a result: it counts as cancel,
+    // and the dialog goes from the screen.
+    if (isVisible())
+        hide();
     return m_resultado == mrOk ? mrOk : mrCancel;
 }
 

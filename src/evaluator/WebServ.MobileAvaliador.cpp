@@ -6,6 +6,7 @@
 #include "ClienteHttp.h"
 #include "Dialogos.h"
 #include "EscritaJson.h"
+#include "Excecoes.h"
 #include "LeituraJson.h"
 #include "TelaAvaliador.h"
 #include "uDmMaster.h"
@@ -81,8 +82,12 @@ QString MobileAvaliadorTextoDaMensagem(const QString& pMensagem, TMobileAvaliado
     return estado ? estado->texto.toString() : pMensagem;
 }
 
-TMobileAvaliador::TMobileAvaliador(QWidget* pChamadoPeloForm) : QObject(pChamadoPeloForm)
+TMobileAvaliador::TMobileAvaliador(QWidget* pChamadoPeloForm)
 {
+    // Given to its form only once built: the lookup's boxes run the message
+    // loop, and a form freed meanwhile must not free a client still being made.
+    const QPointer<QWidget> dono(pChamadoPeloForm);
+
     // The base address is set before each request. Redirects, the error for
     // a status of 500 or above and the time-out are this client's choice,
     // stated here rather than left to the defaults of the HTTP objects.
@@ -94,6 +99,8 @@ TMobileAvaliador::TMobileAvaliador(QWidget* pChamadoPeloForm) : QObject(pChamado
     vRequest.Timeout = 30000;
 
     CelularLocalizar(pChamadoPeloForm, true);
+    if (dono)
+        setParent(dono);
 }
 
 void TMobileAvaliador::setMenssage(QLabel* pMenssage)
@@ -190,6 +197,9 @@ bool TMobileAvaliador::Executa(QWidget* pChamadoPeloForm, TMobileAvaliador_TipoR
     // the client may be freed meanwhile (its form closed), and is then no
     // longer touched.
     const QPointer<TMobileAvaliador> vivo(this);
+    // Once an end is asked for, nothing more goes to the device.
+    if (Ambiente().TerminoPedido())
+        throw EAbort();
 
     const auto RespAtualizar = [&](bool pErro, const QString& pMensagem, bool pZapEviado) {
         vResp.Status = MobileAvaliadorStatusDaMensagem(pMensagem, pTipoReq);
@@ -264,7 +274,11 @@ bool TMobileAvaliador::Executa(QWidget* pChamadoPeloForm, TMobileAvaliador_TipoR
         if (pQtTentativas < 1)
             return false;
         --pQtTentativas;
+        // An end stops the repeats, also one asked for during the wait,
+        // which it cuts short.
         Ambiente().Espera(2000);
+        if (Ambiente().TerminoPedido())
+            throw EAbort();
         if (!CelularLocalizar(pChamadoPeloForm, true) || !vivo)
             return false;
         return Executa(pChamadoPeloForm, pTipoReq, pPedi01Pedido, pPedi01ClienteNome, pPedi01VendedorNome,

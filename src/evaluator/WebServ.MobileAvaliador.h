@@ -51,8 +51,8 @@ class TMobileAvaliador : public QObject {
     Q_OBJECT
 
 public:
-    // Owned by the calling form, so a client still alive when the form goes
-    // is freed with it. Looks the device up at once, showing the no-device
+    // Owned by the calling form once made (when the form still exists), so a
+    // client still alive when the form goes is freed with it. Looks the device up at once, showing the no-device
     // box when none is registered; a missing device is no failure (the
     // client then has an empty address). A failed query ends the program:
     // its EAbort passes through and no client results.

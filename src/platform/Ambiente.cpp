@@ -3,16 +3,43 @@
 #include <QApplication>
 #include <QCursor>
 #include <QSocketNotifier>
-#include <QThread>
 #include <QWidget>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 IAmbiente* g_ambiente = nullptr;
+
+// The pipe from the signal handler to the program: the handler writes a
+// byte, the message loop (or a wait, or a look at TerminoPedido) reads it.
+int g_sinalEscrita = -1;
+int g_sinalLeitura = -1;
+
+// Empties the pipe; true when a signal had come.
+bool LeSinais()
+{
+    if (g_sinalLeitura < 0)
+        return false;
+    bool chegou = false;
+    char bytes[16];
+    while (::read(g_sinalLeitura, bytes, sizeof bytes) > 0)
+        chegou = true;
+    return chegou;
+}
+
+// A signal that the message loop has not seen yet ends the run now.
+bool AtendeSinais()
+{
+    if (!LeSinais())
+        return false;
+    Ambiente().Termina();
+    return true;
+}
 }
 
 IAmbiente& Ambiente()
@@ -28,8 +55,18 @@ void DefineAmbiente(IAmbiente* ambiente)
 
 void AmbienteQt::Espera(int milissegundos)
 {
-    if (milissegundos > 0)
-        QThread::msleep(static_cast<unsigned long>(milissegundos));
+    // Not a message loop: the window does not answer during the wait, so
+    // nothing the user does can run in the middle of the waiting work. Only
+    // the signal pipe is watched, so that an end wakes the wait at once.
+    using namespace std::chrono;
+    const auto fim = steady_clock::now() + milliseconds(milissegundos);
+    while (!TerminoPedido()) {
+        const auto resta = duration_cast<milliseconds>(fim - steady_clock::now()).count();
+        if (resta <= 0)
+            return;
+        pollfd sinal{g_sinalLeitura, POLLIN, 0};
+        ::poll(&sinal, g_sinalLeitura >= 0 ? 1 : 0, static_cast<int>(resta));
+    }
 }
 
 QDate AmbienteQt::Hoje()
@@ -84,14 +121,23 @@ QString AmbienteQt::PastaPrograma()
 void AmbienteQt::Termina()
 {
     m_terminoPedido = true;
-    // Queued, so that it also ends a loop that has not started yet.
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // exit, not quit: quit is dropped unless the main loop runs, and the
+    // password dialog and the boxes run loops of their own. exit ends every
+    // running loop, nested ones included, and makes any loop started later
+    // return at once, until the main loop starts. For that one a queued exit
+    // as well (the main block also skips the loop once an end was asked).
+    if (!qApp)
+        return;
+    QCoreApplication::exit(0);
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+bool AmbienteQt::TerminoPedido() const
+{
+    return m_terminoPedido || AtendeSinais();
 }
 
 namespace {
-
-// The handler only writes to a pipe; the message loop reads it and ends the run.
-int g_sinalEscrita = -1;
 
 void SinalRecebido(int)
 {
@@ -111,13 +157,9 @@ void TerminaComSinais()
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, par) != 0)
         return;
     g_sinalEscrita = par[0];
+    g_sinalLeitura = par[1];
     auto* leitor = new QSocketNotifier(par[1], QSocketNotifier::Read, qApp);
-    QObject::connect(leitor, &QSocketNotifier::activated, qApp, [leitura = par[1]] {
-        char bytes[16];
-        while (::read(leitura, bytes, sizeof bytes) > 0) {
-        }
-        Ambiente().Termina();
-    });
+    QObject::connect(leitor, &QSocketNotifier::activated, qApp, [] { AtendeSinais(); });
     struct sigaction acao {};
     acao.sa_handler = SinalRecebido;
     sigemptyset(&acao.sa_mask);

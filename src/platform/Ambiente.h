@@ -12,6 +12,8 @@ enum class Cursor { Padrao, Ampulheta, EsperaBanco };
 class IAmbiente {
 public:
     virtual ~IAmbiente() = default;
+    // Blocks for the time given, without running window messages; returns
+    // at once when an end is asked for meanwhile (a signal), or was before.
     virtual void Espera(int milissegundos) = 0;
     virtual QDate Hoje() = 0;
     // The clock's time of day.
@@ -22,8 +24,11 @@ public:
     virtual void TrazParaFrente() = 0;
     // The folder of the running program.
     virtual QString PastaPrograma() = 0;
-    // Asks the application to end: a quit is posted to the message loop.
+    // Asks the application to end: the running message loops end, nested
+    // ones included, and a loop that has not started yet ends at once.
     virtual void Termina() = 0;
+    // An end was asked for (also by a signal not yet seen by the message
+    // loop); from then on no more work is started.
     virtual bool TerminoPedido() const = 0;
 };
 
@@ -41,7 +46,7 @@ public:
     void TrazParaFrente() override;
     QString PastaPrograma() override;
     void Termina() override;
-    bool TerminoPedido() const override { return m_terminoPedido; }
+    bool TerminoPedido() const override;
 
 private:
     bool m_terminoPedido = false;

@@ -1,5 +1,8 @@
 #include "Dialogos.h"
 
+#include "Ambiente.h"
+#include "Excecoes.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +31,17 @@ void TextoComoEscrito(QMessageBox& caixa, const QString& texto)
         rotulo->setOpenExternalLinks(false);
     caixa.setText(texto);
 }
+
+// Once an end is asked for, a box is neither shown nor answered: the caller
+// unwinds silently. An end during the box closes it without a choice.
+void ExibeCaixa(QMessageBox& caixa)
+{
+    if (Ambiente().TerminoPedido())
+        throw EAbort();
+    caixa.exec();
+    if (Ambiente().TerminoPedido())
+        throw EAbort();
+}
 }
 
 IDialogos& Dialogos()
@@ -55,11 +69,11 @@ int DialogosQt::MessageBox(QWidget* dono, const QString& texto, const QString& l
         QPushButton* sim = caixa.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
         caixa.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
         caixa.setDefaultButton(sim);
-        caixa.exec();
+        ExibeCaixa(caixa);
         return caixa.clickedButton() == sim ? Caixa::IDYES : Caixa::IDNO;
     }
     caixa.setStandardButtons(QMessageBox::Ok);
-    caixa.exec();
+    ExibeCaixa(caixa);
     return Caixa::IDOK;
 }
 

@@ -27,7 +27,8 @@ class IDialogos {
 public:
     virtual ~IDialogos() = default;
 
-    // Modal message box owned by `dono` (may be null); returns the button pressed.
+    // Modal message box owned by `dono` (may be null); returns the button
+    // pressed. Once an end is asked for it shows nothing and raises EAbort.
     virtual int MessageBox(QWidget* dono, const QString& texto, const QString& legenda, unsigned flags) = 0;
     // The plain message dialog: the text, the application's title, one OK button.
     virtual void ShowMessage(const QString& texto) = 0;

@@ -4,9 +4,12 @@
 // cleanly on SIGTERM and SIGINT although the client library took them.
 
 #include "ProgramaXvfb.h"
+#include "EscutaTcp.h"
+#include "Registro.h"
 #include "ServidorFirebird.h"
 
 #include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,30 @@ TEST_F(ProgramaBanco, TestarAConexaoEDepoisTerminarPorSinal)
 
         ASSERT_NO_FATAL_FAILURE(TerminaPorSinal(caso.sinal));
     }
+}
+
+
+// Three servers on screen that never answer: the connection test tries
+// each for its time bound. A signal during the first try ends the program
+// once that bound is over, with no further try and no box.
+TEST_F(ProgramaBanco, SinalDuranteATentativaDeConexaoTermina)
+{
+    const ServidorFirebird& servidor = ServidorFirebird::DaExecucao();
+    EscutaTcp mudo;
+    GravaConfiguracoes(servidor, QStringLiteral("/dados"), [&](TRegistry& registro) {
+        registro.WriteString(QStringLiteral("DbPorta"), QString::number(mudo.Porta()));
+        registro.WriteInteger(QStringLiteral("LOCAL_SERVER"), 1);
+        for (const char* nome : {"Servidor", "ServidorB", "ServidorC"})
+            registro.WriteString(QString::fromLatin1(nome), QStringLiteral("127.0.0.1"));
+    });
+    const QPoint botao = PosicaoNaJanela("btnTestarConecxao", 0);
+    const QString principal = IniciaEEntra();
+    ASSERT_FALSE(principal.isEmpty()) << Saida();
+
+    Clica(principal, botao);
+    QThread::msleep(500);
+    // The attempt's own bound (5 s), then at most 2 s more.
+    ASSERT_NO_FATAL_FAILURE(TerminaPorSinal(SIGTERM, 7000));
 }
 
 }

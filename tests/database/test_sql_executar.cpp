@@ -187,6 +187,8 @@ TEST_F(SqlExecutarTeste, DuasFalhasNoMesmoSegundoGuardamOsDoisLogs)
 {
     FalhaVezes(100, kColuna);
     EXPECT_THROW(SQLExecutar(consulta, QStringLiteral("select 1"), false, false), EAbort);
+    // The second failure as another copy of the program has it: not ending.
+    ambiente.terminoPedido = false;
     EXPECT_THROW(SQLExecutar(consulta, QStringLiteral("select 2"), false, false), EAbort);
     const QString primeiro = PastaLogSQL() + QStringLiteral("2023-03/2023-03-02_142530_SQL.LOG");
     const QString segundo = PastaLogSQL() + QStringLiteral("2023-03/2023-03-02_142530_2_SQL.LOG");
@@ -291,3 +293,43 @@ TEST(ArquivoTextoGravar, SubstituiOConteudoEAvisaQuandoFalha)
 }
 
 }
+
+namespace {
+
+// An end asked for during a retry's wait stops the work: no more statements,
+// waits, log or message; the callers unwind silently.
+TEST_F(SqlExecutarTeste, FimPedidoNaEsperaParaAsTentativas)
+{
+    FalhaVezes(100, kRede);
+    ambiente.aoEsperar = [&](int espera) {
+        if (espera == 2)
+            ambiente.terminoPedido = true;
+    };
+    EXPECT_THROW(SQLExecutar(consulta, QStringLiteral("select 1"), false, false), EAbort);
+    EXPECT_EQ(execucoes, 2);
+    EXPECT_EQ(ambiente.esperas, (std::vector<int>{5000, 5000}));
+    EXPECT_EQ(vSQLTentativas, 5);
+    EXPECT_TRUE(ArquivosDeLogSQL().isEmpty());
+    EXPECT_TRUE(dialogos.mostradas.empty());
+
+    // Nor does a new execution reach the server.
+    EXPECT_THROW(SQLExecutar(consulta, QStringLiteral("select 2"), false, false), EAbort);
+    EXPECT_EQ(execucoes, 2);
+}
+
+// Something that ran during the wait (a connection test) closed the shared
+// connection: the retry opens it again instead of failing on it.
+TEST_F(SqlExecutarTeste, ConexaoFechadaDuranteAEsperaEAbertaDeNovo)
+{
+    FalhaVezes(1, kRede);
+    ambiente.aoEsperar = [&](int) { conexao.Close(); };
+    EXPECT_TRUE(SQLExecutar(consulta, QStringLiteral("select Ip from Celular"), false, false));
+    EXPECT_TRUE(conexao.Connected());
+    EXPECT_EQ(execucoes, 2);
+    EXPECT_EQ(cliente.conexoes.size(), 2u);
+    EXPECT_TRUE(ArquivosDeLogSQL().isEmpty());
+    EXPECT_TRUE(dialogos.mostradas.empty());
+    EXPECT_FALSE(ambiente.terminoPedido);
+}
+
+} // namespace

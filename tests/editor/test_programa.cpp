@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
 class Programa : public ProgramaXvfb {
@@ -124,6 +126,19 @@ TEST_F(Programa, ArquivoQuebradoEQuartaSenhaErradaTerminam)
     ASSERT_NO_FATAL_FAILURE(FechaCaixa(QStringLiteral("erro")));
 
     ASSERT_NO_FATAL_FAILURE(FechaGravacaoETermina());
+}
+
+// Told to end while it asks for the password (before its main loop runs),
+// the program ends at once, by SIGTERM as by Ctrl+C.
+TEST_F(Programa, SinalComASenhaAbertaTermina)
+{
+    for (const int sinal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sinal);
+        Inicia();
+        const QString senha = EsperaJanela(QStringLiteral("Senha de acesso"));
+        ASSERT_FALSE(senha.isEmpty()) << Saida();
+        ASSERT_NO_FATAL_FAILURE(TerminaPorSinal(sinal, 3000));
+    }
 }
 
 // Under a window manager: the title is the window's own, and a drag of the

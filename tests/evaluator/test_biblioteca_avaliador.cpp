@@ -7,6 +7,8 @@
 #include "PedidosAvaliador.h"
 
 #include <QCheckBox>
+#include <QPointer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,6 +145,25 @@ TEST_F(RotinasAvaliador, SemDispositivoOClienteExisteComEnderecoVazio)
     EXPECT_EQ(vMobileAvaliador->getCelularIP(), QString());
     EXPECT_EQ(dialogos.Textos().size(), 1);
     EXPECT_FALSE(MobileAvaliadorTestar(janela.get()));
+}
+
+// The no-device box runs while the client is made; a form freed then does
+// not take the client still being made with it: the client lives on with
+// no owner, and the release frees it.
+TEST_F(RotinasAvaliador, FormaLiberadaDuranteACriacao)
+{
+    Ativa(true);
+    banco.ip.reset();
+    QPointer<QWidget> forma = new QWidget;
+    dialogos.aoMostrar = [&](const CaixaMostrada&) { delete forma.data(); };
+
+    MobileAvaliadorCriar(forma);
+
+    EXPECT_TRUE(forma.isNull());
+    ASSERT_FALSE(vMobileAvaliador.isNull());
+    EXPECT_EQ(vMobileAvaliador->parent(), nullptr);
+    MobileAvaliadorLiberar(nullptr);
+    EXPECT_TRUE(vMobileAvaliador.isNull());
 }
 
 } // namespace

@@ -348,3 +348,38 @@ TEST_F(BotoesAvaliador, ChaveDesligadaDuranteORequisicaoAindaLiberaOCliente)
 }
 
 } // namespace
+
+namespace {
+
+// While a press uses the database and the device, the other actions that
+// use them are ignored when their clicks come through (pending input runs
+// after the request): no nested connection test closes the shared
+// connection, no save runs in the middle.
+TEST_F(BotoesAvaliador, OutrasAcoesIgnoradasDuranteAPressao)
+{
+    Registra(dispositivo.Ip());
+    bool clicou = false;
+    ambiente.aoProcessarMensagens = [&] {
+        if (!clicou && janela->isEnabled()) {
+            clicou = true;
+            for (QAbstractButton* botao : {static_cast<QAbstractButton*>(ui->btnTestarConecxao),
+                                           static_cast<QAbstractButton*>(ui->btnGravar),
+                                           static_cast<QAbstractButton*>(ui->btnBalancaTeste)})
+                botao->click();
+        }
+    };
+
+    ui->btnCelularTestarAvaliador->click();
+
+    ASSERT_TRUE(clicou);
+    EsperaVistas({Enviada});
+    EXPECT_TRUE(ui->LblBalancaTeste->text().isEmpty());
+    EsperaFimDaPressao();
+
+    // Over: the connection test runs again.
+    ambiente.aoProcessarMensagens = nullptr;
+    ui->btnTestarConecxao->click();
+    EXPECT_EQ(Vistas().size(), 2);
+}
+
+} // namespace

@@ -10,6 +10,9 @@
 #include "Registro.h"
 #include "ServidorFirebird.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <csignal>
 
 namespace {
@@ -62,6 +65,41 @@ TEST_F(ProgramaAvaliador, BotoesDoAvaliadorComACaixaDeVerdade)
 
     ASSERT_NO_FATAL_FAILURE(TerminaPorSinal(SIGTERM));
     EXPECT_EQ(dispositivo.Recebidas().size(), std::size(botoes));
+}
+
+// The device answers what cannot be read, so the press repeats its request
+// every 2 s: a signal during such a wait ends the program at once, and no
+// request follows it.
+TEST_F(ProgramaAvaliador, SinalNaEsperaDaRepeticaoTerminaSemNovoPedido)
+{
+    const ServidorFirebird& servidor = ServidorFirebird::DaExecucao();
+    DispositivoHttpTeste dispositivo;
+    dispositivo.Responde(RespostaRoteiro::Json("ilegível"));
+    const QString pasta = servidor.CriaBanco(
+        ServidorFirebird::SqlTabelaCelular()
+        + QStringLiteral("INSERT INTO Celular (UuId, Ip, Loja, Caixa) VALUES ('a', '%1', '01', 1);").arg(dispositivo.Ip()));
+    GravaConfiguracoes(servidor, pasta, [](TRegistry& registro) {
+        registro.WriteBool(QStringLiteral("MobileAvaliador_Ativar"), true);
+        registro.WriteString(QStringLiteral("LOJA"), QStringLiteral("01"));
+        registro.WriteInteger(QStringLiteral("Caixa_Num"), 1);
+    });
+    const QPoint vendas = PosicaoNaJanela("btnMenuVendas", 0);
+    const QPoint testar = PosicaoNaJanela("btnCelularTestarAvaliador", 4);
+
+    const QString principal = IniciaEEntra();
+    ASSERT_FALSE(principal.isEmpty()) << Saida();
+    Clica(principal, vendas);
+    Clica(principal, testar);
+
+    QElapsedTimer relogio;
+    relogio.start();
+    while (dispositivo.Recebidas().empty() && relogio.elapsed() < 20000)
+        QThread::msleep(20);
+    ASSERT_EQ(dispositivo.Recebidas().size(), 1u) << Saida();
+    // Well inside the first wait.
+    QThread::msleep(300);
+    ASSERT_NO_FATAL_FAILURE(TerminaPorSinal(SIGTERM, 3000));
+    EXPECT_EQ(dispositivo.Recebidas().size(), 1u);
 }
 
 } // namespace

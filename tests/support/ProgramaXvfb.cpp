@@ -214,10 +214,11 @@ void ProgramaXvfb::Inicia()
     ASSERT_TRUE(programa.waitForStarted(5000)) << "cannot start " << binario.toStdString();
 }
 
-void ProgramaXvfb::TerminaPorSinal(int sinal)
+void ProgramaXvfb::TerminaPorSinal(int sinal, int prazoMs)
 {
     ::kill(static_cast<pid_t>(programa.processId()), sinal);
-    ASSERT_TRUE(programa.waitForFinished(20000)) << "the program did not end on the signal";
+    ASSERT_TRUE(programa.waitForFinished(prazoMs)) << "the program did not end on the signal within " << prazoMs
+                                                   << " ms";
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit) << Saida();
     EXPECT_EQ(programa.exitCode(), 0) << Saida();
     EXPECT_FALSE(programa.readAllStandardError().contains("ERROR: AddressSanitizer"));

@@ -63,9 +63,10 @@ protected:
     void IniciaGerenciadorDeJanelas();
     // Starts the program with Ambiente().
     void Inicia();
-    // Sends `sinal` to the program, which ends cleanly on it: exit code 0
-    // and no sanitizer report. Call with ASSERT_NO_FATAL_FAILURE.
-    void TerminaPorSinal(int sinal);
+    // Sends `sinal` to the program, which ends cleanly on it within
+    // `prazoMs`: exit code 0 and no sanitizer report. Call with
+    // ASSERT_NO_FATAL_FAILURE.
+    void TerminaPorSinal(int sinal, int prazoMs = 20000);
     // Types the access password into its dialog `senha` and gives the id of
     // the main window (empty when it did not come up).
     QString Entra(const QString& senha);
