@@ -11,6 +11,7 @@
 #include "BancoBenchmark.h"
 #include "ClienteHttp.h"
 #include "Controles.h"
+#include "Costura.h"
 #include "Dialogos.h"
 #include "DispositivoHttpTeste.h"
 #include "PedidosAvaliador.h"
@@ -137,7 +138,7 @@ int main(int argc, char** argv)
                            .arg(g_dispositivo->Ip()));
     if (!banco)
         return 2;
-    DefineDialogos(&g_dialogos);
+    const SubstituiCostura<IDialogos> silenciosos(g_dialogos);
     int codigo = 0;
     {
         TfrmPrincipal janela;
@@ -150,7 +151,6 @@ int main(int argc, char** argv)
         g_janela = nullptr;
     }
     FinalizaClienteBanco();
-    DefineDialogos(nullptr);
     g_dispositivo.reset();
     return codigo;
 }

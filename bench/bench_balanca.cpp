@@ -8,6 +8,7 @@
 #include "BalancaSimulada.h"
 #include "Controles.h"
 #include "Conversoes.h"
+#include "Costura.h"
 #include "Dialogos.h"
 #include "balanca/Balanca.h"
 #include "balanca/PortaSerialQt.h"
@@ -131,13 +132,12 @@ int main(int argc, char** argv)
 {
     AmbienteBenchmark ambiente;
     QApplication app(argc, argv);
-    DefineDialogos(&g_dialogos);
+    const SubstituiCostura<IDialogos> silenciosos(g_dialogos);
     RelatorioComRazao relatorio;
     const int codigo = RodaBenchmarks(argc, argv, &relatorio);
     const auto toque = relatorio.tempos.find("BM_ToqueTestarBalanca");
     const auto direta = relatorio.tempos.find("BM_IdaEVoltaDireta");
     if (toque != relatorio.tempos.end() && direta != relatorio.tempos.end() && direta->second > 0)
         std::cout << "press / bare round trip: " << toque->second / direta->second << "x\n";
-    DefineDialogos(nullptr);
     return codigo;
 }

@@ -14,6 +14,7 @@
 #include "BancoBenchmark.h"
 #include "BibliotecaDB.Connection.h"
 #include "Controles.h"
+#include "Costura.h"
 #include "Dialogos.h"
 #include "firebird/ClienteFirebird.h"
 #include "uConfig.h"
@@ -143,7 +144,7 @@ int main(int argc, char** argv)
     if (!banco)
         return 2;
     g_banco = *banco;
-    DefineDialogos(&g_dialogos);
+    const SubstituiCostura<IDialogos> silenciosos(g_dialogos);
     int codigo = 0;
     {
         TfrmPrincipal janela;
@@ -155,6 +156,5 @@ int main(int argc, char** argv)
         g_janela = nullptr;
     }
     FinalizaClienteBanco();
-    DefineDialogos(nullptr);
     return codigo;
 }

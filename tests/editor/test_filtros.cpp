@@ -1,6 +1,8 @@
 // Typing into the filtered edits, leaving the code edits, and the two pickers.
 
 #include "Controles.h"
+#include "Costura.h"
+#include "Dialogos.h"
 #include "JanelaTeste.h"
 #include "TabelaConfiguracoes.h"
 
@@ -16,6 +18,8 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -280,7 +284,8 @@ TEST_F(Filtros, SeletorDaPastaDepoisDoNaoGuardaODigitado)
 {
     QTemporaryDir raiz;
     const QString nova = raiz.path() + QStringLiteral("/a/b/c");
-    DefineDialogos(nullptr);
+    DialogosQt reais;
+    std::optional<SubstituiCostura<IDialogos>> comReais(reais);
     int passo = 0;
     QString pastaReaberta, digitadoReaberto, pergunta;
     QTimer vigia;
@@ -315,7 +320,7 @@ TEST_F(Filtros, SeletorDaPastaDepoisDoNaoGuardaODigitado)
     vigia.start(20);
     QTest::mouseClick(Controles(janela)->sbtnPathSalvar, Qt::LeftButton);
     vigia.stop();
-    DefineDialogos(&dialogos);
+    comReais.reset();
 
     EXPECT_EQ(passo, 3);
     EXPECT_TRUE(pergunta.contains(nova)) << pergunta.toStdString();

@@ -222,8 +222,9 @@ TEST_F(BotoesAvaliador, TextoDoDispositivoEDoBancoApareceComoTexto)
     const QByteArray razao = "<b>x</b><a href='file:///etc'>y</a><img src='file:///etc/a.png'>";
     dispositivo.Responde(RespostaRoteiro::Json(R"({"status":"deu certo"})", 503, razao));
     Registra(dispositivo.Ip());
-    DefineDialogos(nullptr);
     {
+        DialogosQt reais;
+        SubstituiCostura<IDialogos> comReais(reais);
         RespondeCaixas respostas;
         ui->btnCelularTestarAvaliador->click();
         const std::vector<CaixaReal>& vistas = respostas.Vistas();
@@ -235,7 +236,6 @@ TEST_F(BotoesAvaliador, TextoDoDispositivoEDoBancoApareceComoTexto)
             EXPECT_FALSE(vista.abreLinks) << vista.texto.toStdString();
         }
     }
-    DefineDialogos(&dialogos);
 
     const QString ipDeFora = QStringLiteral("<b>10.0.0.1</b>");
     Registra(ipDeFora);
