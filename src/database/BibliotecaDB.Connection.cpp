@@ -9,6 +9,7 @@
 #include "bibliotecaDb_Gdb.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWidget>
 
 TConfigServer* ConfigServer = nullptr;
@@ -162,27 +163,20 @@ void FocaJanela(QWidget* janela)
 
 // Enables the window again and refocuses it, in every outcome of the box;
 // a window freed while the box was open is left alone.
-class ReabilitaJanela {
-public:
-    explicit ReabilitaJanela(QWidget* janela) : m_janela(janela) {}
-    ~ReabilitaJanela()
-    {
-        if (!m_janela)
+auto ReabilitaJanela(QWidget* janela)
+{
+    return qScopeGuard([janela = QPointer<QWidget>(janela)] {
+        if (!janela)
             return;
-        m_janela->setEnabled(true);
-        FocaJanela(m_janela);
-    }
-    ReabilitaJanela(const ReabilitaJanela&) = delete;
-    ReabilitaJanela& operator=(const ReabilitaJanela&) = delete;
-
-private:
-    QPointer<QWidget> m_janela;
-};
+        janela->setEnabled(true);
+        FocaJanela(janela);
+    });
+}
 
 void MostraCaixaDesabilitando(QWidget* pForm, const QString& pMsg, const QString& legenda, unsigned flags)
 {
     const QPointer<QWidget> dono(pForm);
-    ReabilitaJanela reabilita(pForm);
+    const auto reabilita = ReabilitaJanela(pForm);
     if (pForm)
         pForm->setEnabled(false);
     Ambiente().ProcessaMensagens();
@@ -205,7 +199,7 @@ void MsgErro(QWidget* pForm, const QString& pMsg)
 bool MsgConfirmacao(QWidget* pForm, const QString& pMsg)
 {
     const bool estavaHabilitada = pForm && pForm->isEnabled();
-    ReabilitaJanela reabilita(estavaHabilitada ? pForm : nullptr);
+    const auto reabilita = ReabilitaJanela(estavaHabilitada ? pForm : nullptr);
     if (estavaHabilitada)
         pForm->setEnabled(false);
     return Dialogos().MessageBox(pForm, pMsg, QStringLiteral("Confirmação"),

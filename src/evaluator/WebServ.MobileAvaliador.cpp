@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QWidget>
 
@@ -146,13 +147,10 @@ bool TMobileAvaliador::CelularLocalizar(QWidget* pChamadoPeloForm, bool pMostrar
         throw Exception(QStringLiteral("The data module does not exist"));
     // The connection is open only inside a lookup: closed in every outcome,
     // after the query, also while a failed query's EAbort passes.
-    struct FechaConexao {
-        ~FechaConexao()
-        {
-            if (DmMaster && DmMaster->IBServer->Connected())
-                DmMaster->IBServer->Close();
-        }
-    } fechaConexao;
+    const auto fechaConexao = qScopeGuard([] {
+        if (DmMaster && DmMaster->IBServer->Connected())
+            DmMaster->IBServer->Close();
+    });
     if (!DmMaster->DbConectar(pChamadoPeloForm))
         return false;
 
@@ -166,14 +164,10 @@ bool TMobileAvaliador::CelularLocalizar(QWidget* pChamadoPeloForm, bool pMostrar
 
     TConsultaBanco* query = nullptr;
     QueryCriar(DmMaster->IBServer, query);
-    struct LiberaConsulta {
-        TConsultaBanco*& query;
-        ~LiberaConsulta()
-        {
-            query->Close();
-            delete query;
-        }
-    } liberaConsulta{query};
+    const auto liberaConsulta = qScopeGuard([&query] {
+        query->Close();
+        delete query;
+    });
     SQLExecutar(query, CelularSQLDaTela(), false, false);
 
     if (query->IsEmpty()) {
