@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <QThread>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -17,12 +16,14 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
-// A program that hangs while holding the lock must not hang this one.
-// Atomic: tests save from a second thread while the first changes it.
-std::atomic<int> g_esperaMaximaTravaMs{EsperaMaximaTravaRegistroMs};
+// A program that hangs while holding the lock must not hang this one. Set
+// and read on the program's one thread (a test that saves from a second
+// thread sets it before that thread starts).
+int g_esperaMaximaTravaMs = EsperaMaximaTravaRegistroMs;
 
 // Links followed, at most, to find where the file is (the system's own
 // limit on a path).
@@ -269,7 +270,7 @@ TravaExclusiva::TravaExclusiva(const QString& destino)
     m_fd = ::open(Nativo(caminhoTrava).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd < 0)
         FalhaGravacao(destino, TextoErroSistema(errno));
-    const int espera = g_esperaMaximaTravaMs.load();
+    const int espera = g_esperaMaximaTravaMs;
     QDeadlineTimer prazo(espera);
     for (;;) {
         if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
@@ -298,7 +299,7 @@ TravaExclusiva::~TravaExclusiva()
 
 int TravaExclusiva::DefineEsperaMaxima(int milissegundos)
 {
-    return g_esperaMaximaTravaMs.exchange(milissegundos);
+    return std::exchange(g_esperaMaximaTravaMs, milissegundos);
 }
 
 void SubstituiAtomicamente(const QString& destino, const QByteArray& bytes)

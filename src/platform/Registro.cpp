@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QtEndian>
 
 #include <bit>
@@ -17,9 +15,9 @@ namespace {
 
 const QString RaizUsuario = QStringLiteral("HKEY_CURRENT_USER");
 
-// Files found invalid in this process, with the error they gave. Guarded:
-// tests save from a second thread.
-QMutex g_mutexQuarentena;
+// Files found invalid in this process, with the error they gave. The
+// program's one thread keeps it (a test that saves from a second thread
+// waits for it), so no lock.
 QHash<QString, QString> g_quarentena;
 
 QString ChaveQuarentena(const QString& caminho)
@@ -29,7 +27,6 @@ QString ChaveQuarentena(const QString& caminho)
 
 void VerificaQuarentena(const QString& caminho)
 {
-    QMutexLocker trava(&g_mutexQuarentena);
     const auto it = g_quarentena.constFind(ChaveQuarentena(caminho));
     if (it != g_quarentena.cend())
         throw ERegistryException(*it);
@@ -37,10 +34,7 @@ void VerificaQuarentena(const QString& caminho)
 
 [[noreturn]] void PoeEmQuarentena(const QString& caminho, const QString& mensagem)
 {
-    {
-        QMutexLocker trava(&g_mutexQuarentena);
-        g_quarentena.insert(ChaveQuarentena(caminho), mensagem);
-    }
+    g_quarentena.insert(ChaveQuarentena(caminho), mensagem);
     throw ERegistryException(mensagem);
 }
 
@@ -181,7 +175,6 @@ TRegistry::~TRegistry()
 
 void TRegistry::EsquecerArquivosInvalidos()
 {
-    QMutexLocker trava(&g_mutexQuarentena);
     g_quarentena.clear();
 }
 
