@@ -10,6 +10,8 @@
 #include "AmbienteBenchmark.h"
 #include "BancoBenchmark.h"
 #include "ClienteHttp.h"
+#include "Controles.h"
+#include "Costura.h"
 #include "Dialogos.h"
 #include "DispositivoHttpTeste.h"
 #include "PedidosAvaliador.h"
@@ -17,7 +19,6 @@
 #include "firebird/ClienteFirebird.h"
 #include "uConfig.h"
 #include "uDmMaster.h"
-#include "ui_uConfig.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -137,20 +138,19 @@ int main(int argc, char** argv)
                            .arg(g_dispositivo->Ip()));
     if (!banco)
         return 2;
-    DefineDialogos(&g_dialogos);
+    const SubstituiCostura<IDialogos> silenciosos(g_dialogos);
     int codigo = 0;
     {
         TfrmPrincipal janela;
         TDmMaster dados;
         g_janela = &janela;
         ApontaJanelaParaOBanco(janela, *banco);
-        janela.ui->cbxLoja->setCurrentIndex(0);
-        janela.ui->Caixa_Num->setValue(1);
+        Controles(janela)->cbxLoja->setCurrentIndex(0);
+        Controles(janela)->Caixa_Num->setValue(1);
         codigo = RodaBenchmarks(argc, argv);
         g_janela = nullptr;
     }
     FinalizaClienteBanco();
-    DefineDialogos(nullptr);
     g_dispositivo.reset();
     return codigo;
 }

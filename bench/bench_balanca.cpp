@@ -6,11 +6,12 @@
 
 #include "AmbienteBenchmark.h"
 #include "BalancaSimulada.h"
+#include "Controles.h"
 #include "Conversoes.h"
+#include "Costura.h"
 #include "Dialogos.h"
 #include "balanca/Balanca.h"
 #include "balanca/PortaSerialQt.h"
-#include "ui_uConfig.h"
 #include "uConfig.h"
 
 #include <QApplication>
@@ -46,16 +47,16 @@ void BM_ToqueTestarBalanca(benchmark::State& estado)
     TfrmPrincipal janela;
     janela.show();
     janela.MostraGuia(2);
-    janela.ui->PageControl2->setCurrentWidget(janela.ui->TabSheet5);
-    janela.ui->BalancaModelo->setCurrentIndex(1);
-    janela.ui->BalancaPorta->setEditText(Simulada().Porta());
+    Controles(janela)->PageControl2->setCurrentWidget(Controles(janela)->TabSheet5);
+    Controles(janela)->BalancaModelo->setCurrentIndex(1);
+    Controles(janela)->BalancaPorta->setEditText(Simulada().Porta());
     QApplication::processEvents();
     for (auto _ : estado)
-        janela.ui->btnBalancaTeste->click();
+        Controles(janela)->btnBalancaTeste->click();
     if (!g_dialogos.erros.isEmpty())
         estado.SkipWithError(g_dialogos.erros.constFirst().toUtf8().constData());
-    else if (janela.ui->LblBalancaTeste->text() != QStringLiteral("Peso recuperado ") + FloatToStr(1.25))
-        estado.SkipWithError(janela.ui->LblBalancaTeste->text().toUtf8().constData());
+    else if (Controles(janela)->LblBalancaTeste->text() != QStringLiteral("Peso recuperado ") + FloatToStr(1.25))
+        estado.SkipWithError(Controles(janela)->LblBalancaTeste->text().toUtf8().constData());
 }
 BENCHMARK(BM_ToqueTestarBalanca)->Unit(benchmark::kMicrosecond);
 
@@ -131,13 +132,12 @@ int main(int argc, char** argv)
 {
     AmbienteBenchmark ambiente;
     QApplication app(argc, argv);
-    DefineDialogos(&g_dialogos);
+    const SubstituiCostura<IDialogos> silenciosos(g_dialogos);
     RelatorioComRazao relatorio;
     const int codigo = RodaBenchmarks(argc, argv, &relatorio);
     const auto toque = relatorio.tempos.find("BM_ToqueTestarBalanca");
     const auto direta = relatorio.tempos.find("BM_IdaEVoltaDireta");
     if (toque != relatorio.tempos.end() && direta != relatorio.tempos.end() && direta->second > 0)
         std::cout << "press / bare round trip: " << toque->second / direta->second << "x\n";
-    DefineDialogos(nullptr);
     return codigo;
 }

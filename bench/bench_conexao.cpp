@@ -13,11 +13,12 @@
 #include "AmbienteBenchmark.h"
 #include "BancoBenchmark.h"
 #include "BibliotecaDB.Connection.h"
+#include "Controles.h"
+#include "Costura.h"
 #include "Dialogos.h"
 #include "firebird/ClienteFirebird.h"
 #include "uConfig.h"
 #include "uDmMaster.h"
-#include "ui_uConfig.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -56,7 +57,7 @@ QString Arquivo()
 void Pressiona(benchmark::State& estado)
 {
     g_dialogos.ultimo.clear();
-    g_janela->ui->btnTestarConecxao->click();
+    Controles(g_janela)->btnTestarConecxao->click();
     if (g_dialogos.ultimo != QStringLiteral("Conectado com sucesso!"))
         estado.SkipWithError(g_dialogos.ultimo.toUtf8().constData());
 }
@@ -143,7 +144,7 @@ int main(int argc, char** argv)
     if (!banco)
         return 2;
     g_banco = *banco;
-    DefineDialogos(&g_dialogos);
+    const SubstituiCostura<IDialogos> silenciosos(g_dialogos);
     int codigo = 0;
     {
         TfrmPrincipal janela;
@@ -155,6 +156,5 @@ int main(int argc, char** argv)
         g_janela = nullptr;
     }
     FinalizaClienteBanco();
-    DefineDialogos(nullptr);
     return codigo;
 }

@@ -4,6 +4,7 @@
 // writes, atomic replace of the file), and a load followed by a save.
 
 #include "AmbienteBenchmark.h"
+#include "Costura.h"
 #include "Dialogos.h"
 #include "Registro.h"
 #include "uConfig.h"
@@ -78,8 +79,7 @@ int main(int argc, char** argv)
 {
     AmbienteBenchmark ambiente;
     QApplication aplicacao(argc, argv);
-    DefineDialogos(&g_dialogos);
+    const SubstituiCostura<IDialogos> silenciosos(g_dialogos);
     const int codigo = RodaBenchmarks(argc, argv);
-    DefineDialogos(nullptr);
     return codigo;
 }

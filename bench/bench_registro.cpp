@@ -16,6 +16,7 @@
 // below what the resident set can show.
 #include "AmbienteBenchmark.h"
 #include "ArquivoRegistro.h"
+#include "Costura.h"
 #include "Registro.h"
 #include "TabelaConfiguracoes.h"
 #include "uConfig.h"
@@ -188,7 +189,7 @@ QList<ValorDaChave> Configuracoes()
     QList<ValorDaChave> lista;
     const DocumentoRegistro documento = LeDocumentoRegistro(g_primeiraPartida);
     for (const ValorRegistro& valor : documento.Localiza(QStringLiteral("HKEY_CURRENT_USER") + Chave)->Valores())
-        lista.append({valor.nome, static_cast<TipoRegistro>(valor.tipo)});
+        lista.append({valor.nome, valor.tipo});
     return lista;
 }
 
@@ -298,7 +299,7 @@ int main(int argc, char** argv)
     AmbienteBenchmark ambiente;
     QApplication aplicacao(argc, argv);
     DialogosSilenciosos dialogos;
-    DefineDialogos(&dialogos);
+    const SubstituiCostura<IDialogos> silenciosos(dialogos);
     FazPrimeiraPartida();
     // An error during the first start would leave the stores built on a
     // wrong file: the run stops there.
@@ -306,6 +307,5 @@ int main(int argc, char** argv)
         qFatal("%s", qPrintable(dialogos.erros.constFirst()));
 
     const int codigo = RodaBenchmarks(argc, argv);
-    DefineDialogos(nullptr);
     return codigo;
 }

@@ -2,7 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <clocale>
 #include <cstdlib>
+#include <string>
 
 AmbienteBenchmark::AmbienteBenchmark()
 {
@@ -32,7 +34,13 @@ void DialogosSilenciosos::ReportaErro(const QString& texto)
 
 int RodaBenchmarks(int& argc, char** argv, benchmark::BenchmarkReporter* relatorio)
 {
+    // The library reads its numeric flags (--benchmark_min_time=0.05) with
+    // the C library, whose locale QApplication has set from the environment
+    // (a "," under pt_BR): read them in the C locale.
+    const std::string numerico = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
     benchmark::Initialize(&argc, argv);
+    std::setlocale(LC_NUMERIC, numerico.c_str());
     const bool desconhecido = benchmark::ReportUnrecognizedArguments(argc, argv);
     if (!desconhecido) {
         if (relatorio)

@@ -5,14 +5,11 @@
 #include "Dialogos.h"
 #include "Excecoes.h"
 #include "PaginaCodigoAnsi.h"
-#include "TRadioGroup.h"
+#include "TelaConexao.h"
 #include "bibliotecaDb_Gdb.h"
-#include "uConfig.h"
-#include "ui_uConfig.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWidget>
 
 TConfigServer* ConfigServer = nullptr;
@@ -44,48 +41,43 @@ const QString kSufixoSenha = QStringLiteral("qxz");
 const QString kSenhaReservada = QStringLiteral("p@lidorma");
 const QString kSenhaAdministrador = QStringLiteral("tolubrian");
 
-// What a control shows, as the settings receive it: through the ANSI code page.
-QString Texto(const QLineEdit* edit)
+// What the window shows, as the settings receive it: through the ANSI code page.
+QString Texto(const QString& naTela)
 {
-    return PelaPaginaAnsi(edit->text());
+    return PelaPaginaAnsi(naTela);
 }
 
-QString ConfigServerUsuario(const Ui::TfrmPrincipal& ui)
+QString ConfigServerUsuario(const ITelaConexao& tela)
 {
-    const QString usuario = Texto(ui.EdUser);
+    const QString usuario = Texto(tela.Usuario());
     return IIf(usuario.isEmpty(), kUsuarioPadrao, usuario);
 }
 
-QString ConfigServerSenha(const Ui::TfrmPrincipal& ui)
+QString ConfigServerSenha(const ITelaConexao& tela)
 {
-    const QString senha = Texto(ui.EdCNH);
+    const QString senha = Texto(tela.Senha());
     return IIf(senha == kSenhaReservada, kSenhaAdministrador, senha + kSufixoSenha);
 }
 
-QString ConfigServerPorta(const Ui::TfrmPrincipal& ui)
+QString ConfigServerPorta(const ITelaConexao& tela)
 {
-    const QString porta = Texto(ui.edDbPorta);
+    const QString porta = Texto(tela.Porta());
     return IIf(porta.isEmpty(), kPortaFirebirdPadrao.toString(), porta);
 }
 
 // The server of the several-databases tab: the local machine, or the one typed.
-QString ServidorVariosBancos(const Ui::TfrmPrincipal& ui)
+QString ServidorVariosBancos(const ITelaConexao& tela)
 {
-    const QString servidor = Texto(ui.edServidorLetra);
-    if (ui.rgLocalizacaoLetra->itemIndex() == 0)
+    const QString servidor = Texto(tela.ServidorVariosBancos());
+    if (tela.LocalizacaoVariosBancos() == 0)
         return kLocalhost;
     return IIf(servidor.isEmpty(), kLocalhost, servidor);
 }
 
-QString PastaVariosBancos(const Ui::TfrmPrincipal& ui)
+QString PastaVariosBancos(const ITelaConexao& tela)
 {
-    switch (ui.rgSelBanco->itemIndex()) {
-    case 0: return Texto(ui.edDiretorioA);
-    case 1: return Texto(ui.edDiretorioB);
-    case 2: return Texto(ui.edDiretorioC);
-    case 3: return Texto(ui.edDiretorioD);
-    default: return QString();
-    }
+    const int banco = tela.BancoSelecionado();
+    return banco >= 0 && banco <= 3 ? Texto(tela.PastaBanco(banco)) : QString();
 }
 
 TConfigServer& ConfigServerAtual()
@@ -99,36 +91,36 @@ TConfigServer& ConfigServerAtual()
 
 bool ConfigServerCarregar(QWidget* pChamadoPeloForm)
 {
-    if (!frmPrincipal)
+    if (!TelaConexao())
         throw Exception(QStringLiteral("The main window does not exist"));
-    const Ui::TfrmPrincipal& ui = *frmPrincipal->ui;
+    const ITelaConexao& tela = *TelaConexao();
 
-    const QString usuario = ConfigServerUsuario(ui);
-    const QString senha = ConfigServerSenha(ui);
-    const QString porta = ConfigServerPorta(ui);
-    const bool offLine = ui.cbUsarBancoOffline->isChecked();
-    const bool varios = ui.cbUsarVarBan->isChecked();
-    const QString servidorVarios = ServidorVariosBancos(ui);
-    const QString pastaA = Texto(ui.edDiretorioA);
+    const QString usuario = ConfigServerUsuario(tela);
+    const QString senha = ConfigServerSenha(tela);
+    const QString porta = ConfigServerPorta(tela);
+    const bool offLine = tela.UsarBancoOffline();
+    const bool varios = tela.UsarVariosBancos();
+    const QString servidorVarios = ServidorVariosBancos(tela);
+    const QString pastaA = Texto(tela.PastaBanco(0));
 
     QString pasta;
     TDynamicStringArray candidatos;
     const auto configuracaoPadrao = [&] {
-        pasta = Texto(ui.edDiretorio);
-        if (ui.rgLocalizacao->itemIndex() == 0) {
+        pasta = Texto(tela.Pasta());
+        if (tela.Localizacao() == 0) {
             ArrayAdicionar(candidatos, kLocalhost);
             return;
         }
-        const QString primeiro = Texto(ui.edServidor);
+        const QString primeiro = Texto(tela.Servidor(0));
         ArrayAdicionar(candidatos, IIf(primeiro.isEmpty(), kLocalhost, primeiro));
-        for (const QLineEdit* outro : {ui.edServidorB, ui.edServidorC}) {
-            const QString servidor = Trim(Texto(outro));
+        for (const int outro : {1, 2}) {
+            const QString servidor = Trim(Texto(tela.Servidor(outro)));
             if (!servidor.isEmpty())
                 ArrayAdicionar(candidatos, servidor);
         }
     };
     if (varios) {
-        pasta = PastaVariosBancos(ui);
+        pasta = PastaVariosBancos(tela);
         ArrayAdicionar(candidatos, Trim(servidorVarios));
     } else if (offLine && !MsgConfirmacao(pChamadoPeloForm, QStringLiteral("Banco local?"))) {
         pasta = pastaA;
@@ -171,27 +163,20 @@ void FocaJanela(QWidget* janela)
 
 // Enables the window again and refocuses it, in every outcome of the box;
 // a window freed while the box was open is left alone.
-class ReabilitaJanela {
-public:
-    explicit ReabilitaJanela(QWidget* janela) : m_janela(janela) {}
-    ~ReabilitaJanela()
-    {
-        if (!m_janela)
+auto ReabilitaJanela(QWidget* janela)
+{
+    return qScopeGuard([janela = QPointer<QWidget>(janela)] {
+        if (!janela)
             return;
-        m_janela->setEnabled(true);
-        FocaJanela(m_janela);
-    }
-    ReabilitaJanela(const ReabilitaJanela&) = delete;
-    ReabilitaJanela& operator=(const ReabilitaJanela&) = delete;
-
-private:
-    QPointer<QWidget> m_janela;
-};
+        janela->setEnabled(true);
+        FocaJanela(janela);
+    });
+}
 
 void MostraCaixaDesabilitando(QWidget* pForm, const QString& pMsg, const QString& legenda, unsigned flags)
 {
     const QPointer<QWidget> dono(pForm);
-    ReabilitaJanela reabilita(pForm);
+    const auto reabilita = ReabilitaJanela(pForm);
     if (pForm)
         pForm->setEnabled(false);
     Ambiente().ProcessaMensagens();
@@ -214,7 +199,7 @@ void MsgErro(QWidget* pForm, const QString& pMsg)
 bool MsgConfirmacao(QWidget* pForm, const QString& pMsg)
 {
     const bool estavaHabilitada = pForm && pForm->isEnabled();
-    ReabilitaJanela reabilita(estavaHabilitada ? pForm : nullptr);
+    const auto reabilita = ReabilitaJanela(estavaHabilitada ? pForm : nullptr);
     if (estavaHabilitada)
         pForm->setEnabled(false);
     return Dialogos().MessageBox(pForm, pMsg, QStringLiteral("Confirmação"),

@@ -37,8 +37,8 @@ extern TConfigServer* ConfigServer;
 void ConfigServerCriar();
 void ConfigServerLiberar();
 
-// Fills ConfigServer from the controls of the main window (frmPrincipal),
-// as they are on screen: user, password, port and database folder, then the
+// Fills ConfigServer from the window on screen (TelaConexao.h), as it
+// shows the settings: user, password, port and database folder, then the
 // first candidate server that accepts a connection (DbServidorTestar), or ""
 // when none does. Asks pChamadoPeloForm "Banco local?" when off-line mode is
 // on without several databases. True whenever it returns; errors (of the

@@ -1,18 +1,9 @@
 #include "ClienteBanco.h"
 
+#include "Costura.h"
 #include "firebird/ClienteFirebird.h"
-
-namespace {
-IClienteBanco* g_cliente = nullptr;
-}
 
 IClienteBanco& ClienteBanco()
 {
-    static ClienteFirebird real;
-    return g_cliente ? *g_cliente : real;
-}
-
-void DefineClienteBanco(IClienteBanco* cliente)
-{
-    g_cliente = cliente;
+    return Costura<IClienteBanco>::Atual<ClienteFirebird>();
 }

@@ -86,6 +86,5 @@ public:
     virtual std::unique_ptr<ISessaoBanco> Conecta(const ParametrosConexao& parametros, const OpcoesPool& pool) = 0;
 };
 
+// The Firebird client, unless a test installed a double (Costura.h).
 IClienteBanco& ClienteBanco();
-// Tests install a double; nullptr puts the Firebird client back.
-void DefineClienteBanco(IClienteBanco* cliente);

@@ -10,14 +10,15 @@
 #include "bibliotecaDb_Gdb.h"
 #include "bibliotecaDisco.h"
 #include "bibliotecaErroTraduz.h"
-#include "uConfig.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 TDmMaster* DmMaster = nullptr;
+QDate DataDoSistema;
 int vSQLTentativas = 5;
 QString vSQLErro;
 
@@ -86,14 +87,10 @@ bool TDmMaster::DbConectar(QWidget* pChamadoPeloForm)
 bool TDmMaster::DbConecxaoTestar(QWidget* pChamadoPeloForm)
 {
     TConexaoBanco& conexao = *Global(*this).IBServer;
-    struct Fecha {
-        TConexaoBanco& conexao;
-        ~Fecha()
-        {
-            if (conexao.Connected())
-                conexao.Close();
-        }
-    } fecha{conexao};
+    const auto fecha = qScopeGuard([&conexao] {
+        if (conexao.Connected())
+            conexao.Close();
+    });
     if (!Global(*this).DbConectar(pChamadoPeloForm))
         return false;
     MsgInformacao(pChamadoPeloForm, QStringLiteral("Conectado com sucesso!"));
@@ -118,9 +115,7 @@ void SQLTentativasReiniciar(bool pLimparErro)
 bool SQLExecutar(TConsultaBanco*& pQuery, const QString& pSQL, bool pUltimoPrimeiro, bool pSemCursor)
 {
     // The last step of every outcome, also after a retry and while an abort passes.
-    struct CursorPadrao {
-        ~CursorPadrao() { Ambiente().DefineCursor(Cursor::Padrao); }
-    } cursorPadrao;
+    const auto cursorPadrao = qScopeGuard([] { Ambiente().DefineCursor(Cursor::Padrao); });
 
     // Once an end is asked for, nothing more goes to the server.
     if (Ambiente().TerminoPedido())

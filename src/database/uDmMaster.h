@@ -22,6 +22,7 @@
 
 #include "ConexaoBanco.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 
@@ -53,6 +54,9 @@ public:
 };
 
 extern TDmMaster* DmMaster;
+// The calendar date on which the program started, set by the main window
+// when it is created: the failed-command log names its folders and files by it.
+extern QDate DataDoSistema;
 
 // Network retries still allowed to the running execution; back to 5 after
 // every success and every failure that ends the program.

@@ -18,7 +18,7 @@ namespace {
 // the outcome box, then the label from that client and its release, in
 // every outcome. The caller holds the window's busy guard, so the program's
 // one client belongs to one press at a time.
-void PressionaAvaliador(TfrmPrincipal& janela, const std::function<bool()>& requisicao)
+void PressionaAvaliador(TfrmPrincipal& janela, QLabel& rotuloIP, const std::function<bool()>& requisicao)
 {
     if (!MobileAvaliadorAtivo())
         return;
@@ -26,7 +26,7 @@ void PressionaAvaliador(TfrmPrincipal& janela, const std::function<bool()>& requ
     const auto Conclui = [&] {
         // Only this press's client, and only while it still exists.
         if (proprio && vMobileAvaliador == proprio) {
-            janela.ui->LblMobielIP->setText(QStringLiteral("IP: ") + proprio->getCelularIP());
+            rotuloIP.setText(QStringLiteral("IP: ") + proprio->getCelularIP());
             MobileAvaliadorLiberar(&janela);
         }
     };
@@ -59,7 +59,7 @@ void TfrmPrincipal::btnCelularTestarAvaliadorClick(QObject*)
     const Ocupacao ocupacao(*this);
     if (!ocupacao)
         return;
-    PressionaAvaliador(*this, [this] { return MobileAvaliadorTestar(this); });
+    PressionaAvaliador(*this, *ui->LblMobielIP, [this] { return MobileAvaliadorTestar(this); });
 }
 
 void TfrmPrincipal::btnCelularSimularAvaliacaoClick(QObject*)
@@ -68,7 +68,7 @@ void TfrmPrincipal::btnCelularSimularAvaliacaoClick(QObject*)
     if (!ocupacao)
         return;
     // A sale that looks like a real one, with fixed values.
-    PressionaAvaliador(*this, [this] {
+    PressionaAvaliador(*this, *ui->LblMobielIP, [this] {
         return MobileAvaliadorAvaliarVenda(this, QStringLiteral("0123456789"), QStringLiteral("Cliente teste"),
                                            QStringLiteral("Vendedor teste"), 101.99);
     });

@@ -13,6 +13,7 @@
 #include "Registro.h"
 #include "TabelaConfiguracoes.h"
 #include "bibliotecaForms.Panel.h"
+#include "uDmMaster.h"
 #include "ufrmSenha.h"
 #include "Excecoes.h"
 
@@ -24,7 +25,6 @@
 
 
 TfrmPrincipal* frmPrincipal = nullptr;
-QDate DataDoSistema;
 
 namespace {
 
@@ -58,6 +58,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent)
     // The global refers to the window from the start of its creation, so
     // that code run by the creation handler can already reach it.
     frmPrincipal = this;
+    DefineTelaConexao(this);
+    DefineTelaAvaliador(this);
     ui->setupUi(this);
     AplicaImagensPrincipal(*ui);
     ConverteMarcadasParaMaiusculas(this);
@@ -70,6 +72,10 @@ TfrmPrincipal::~TfrmPrincipal()
     ProtegeEvento([this] { FormDestroy(this); });
     if (frmPrincipal == this)
         frmPrincipal = nullptr;
+    if (TelaConexao() == this)
+        DefineTelaConexao(nullptr);
+    if (TelaAvaliador() == this)
+        DefineTelaAvaliador(nullptr);
     delete ui;
 }
 

@@ -2,9 +2,12 @@
 // The main window: a borderless frame with a menu column, a caption bar of
 // its own, five pages of settings and a bottom bar with "&Gravar". Its
 // controls hold the live settings; the database access and the evaluator
-// client read them through `frmPrincipal`.
+// client read what they need of them through the small interfaces of their
+// own layers (TelaConexao.h, TelaAvaliador.h), which the window implements.
 
-#include <QDate>
+#include "TelaAvaliador.h"
+#include "TelaConexao.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -22,7 +25,7 @@ class TRegistry;
 class TShape;
 struct Configuracao;
 
-class TfrmPrincipal : public QWidget {
+class TfrmPrincipal : public QWidget, public ITelaConexao, public ITelaAvaliador {
     Q_OBJECT
 
 public:
@@ -48,7 +51,24 @@ public:
 
     static QString EmbaralhaTexto(const QString& texto, quint16 chave);
 
-    Ui::TfrmPrincipal* const ui;
+    // What the database access reads of the window before every connection.
+    QString Usuario() const override;
+    QString Senha() const override;
+    QString Porta() const override;
+    bool UsarBancoOffline() const override;
+    bool UsarVariosBancos() const override;
+    int LocalizacaoVariosBancos() const override;
+    QString ServidorVariosBancos() const override;
+    int BancoSelecionado() const override;
+    QString PastaBanco(int indice) const override;
+    int Localizacao() const override;
+    QString Pasta() const override;
+    QString Servidor(int indice) const override;
+
+    // What the evaluator client reads of the window at each call.
+    QString Loja() const override;
+    int Caixa() const override;
+    bool AvaliadorAtivo() const override;
 
 protected:
     void moveEvent(QMoveEvent* evento) override;
@@ -56,6 +76,11 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The generated form: the window's own. Tests reach it through their one
+    // accessor (AcessoTeste), the rest of the program through the window.
+    Ui::TfrmPrincipal* const ui;
+    friend struct AcessoTeste;
+
     void FormCreate(QObject* Sender);
     void AjustaLayout();
     void ConfiguraOpcoes();
@@ -154,7 +179,6 @@ private:
     QHash<QString, QWidget*> m_controles;
 };
 
-// The three global objects of the program, created in this order.
+// The main window, the first of the program's three global objects
+// (frmPrincipal, then frmSenha in ufrmSenha.h, then DmMaster in uDmMaster.h).
 extern TfrmPrincipal* frmPrincipal;
-// The calendar date on which the program started.
-extern QDate DataDoSistema;

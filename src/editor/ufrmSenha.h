@@ -27,8 +27,6 @@ public:
     void btnOKClick(QObject* Sender);
     void btnCancelarClick(QObject* Sender);
 
-    Ui::TfrmSenha* const ui;
-
 protected:
     void showEvent(QShowEvent* evento) override;
     void moveEvent(QMoveEvent* evento) override;
@@ -37,6 +35,11 @@ protected:
     void done(int resultado) override;
 
 private:
+    // The generated form: the window's own. Tests reach it through their one
+    // accessor (AcessoTeste), the rest of the program through the window.
+    Ui::TfrmSenha* const ui;
+    friend struct AcessoTeste;
+
     void FormCreate(QObject* Sender);
     void AjustaLayout();
     void FormShow(QObject* Sender);

@@ -1,16 +1,15 @@
 #include "Biblioteca.MobileAvaliador.h"
 
-#include "uConfig.h"
-#include "ui_uConfig.h"
+#include "TelaAvaliador.h"
 
-#include <QCheckBox>
+#include <QWidget>
 
 QPointer<TMobileAvaliador> vMobileAvaliador;
 QPointer<QWidget> vFormChamador;
 
 bool MobileAvaliadorAtivo()
 {
-    return frmPrincipal && frmPrincipal->ui->cbMobileAvaliador_Ativar->isChecked();
+    return TelaAvaliador() && TelaAvaliador()->AvaliadorAtivo();
 }
 
 void MobileAvaliadorCriar(QWidget* pChamadoPeloForm)

@@ -8,13 +8,13 @@
 #include "EscritaJson.h"
 #include "Excecoes.h"
 #include "LeituraJson.h"
-#include "uConfig.h"
+#include "TelaAvaliador.h"
 #include "uDmMaster.h"
-#include "ui_uConfig.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QWidget>
 
@@ -147,34 +147,27 @@ bool TMobileAvaliador::CelularLocalizar(QWidget* pChamadoPeloForm, bool pMostrar
         throw Exception(QStringLiteral("The data module does not exist"));
     // The connection is open only inside a lookup: closed in every outcome,
     // after the query, also while a failed query's EAbort passes.
-    struct FechaConexao {
-        ~FechaConexao()
-        {
-            if (DmMaster && DmMaster->IBServer->Connected())
-                DmMaster->IBServer->Close();
-        }
-    } fechaConexao;
+    const auto fechaConexao = qScopeGuard([] {
+        if (DmMaster && DmMaster->IBServer->Connected())
+            DmMaster->IBServer->Close();
+    });
     if (!DmMaster->DbConectar(pChamadoPeloForm))
         return false;
 
     const auto CelularSQLDaTela = [] {
         // The store and till on screen, saved or not.
-        if (!frmPrincipal)
+        const ITelaAvaliador* tela = TelaAvaliador();
+        if (!tela)
             throw Exception(QStringLiteral("The main window does not exist"));
-        const Ui::TfrmPrincipal& ui = *frmPrincipal->ui;
-        return CelularSQL(ui.cbxLoja->currentText(), ui.Caixa_Num->value());
+        return CelularSQL(tela->Loja(), tela->Caixa());
     };
 
     TConsultaBanco* query = nullptr;
     QueryCriar(DmMaster->IBServer, query);
-    struct LiberaConsulta {
-        TConsultaBanco*& query;
-        ~LiberaConsulta()
-        {
-            query->Close();
-            delete query;
-        }
-    } liberaConsulta{query};
+    const auto liberaConsulta = qScopeGuard([&query] {
+        query->Close();
+        delete query;
+    });
     SQLExecutar(query, CelularSQLDaTela(), false, false);
 
     if (query->IsEmpty()) {

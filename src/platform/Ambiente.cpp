@@ -1,5 +1,7 @@
 #include "Ambiente.h"
 
+#include "Costura.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QSocketNotifier>
@@ -13,7 +15,6 @@
 #include <unistd.h>
 
 namespace {
-IAmbiente* g_ambiente = nullptr;
 
 // The pipe from the signal handler to the program: the handler writes a
 // byte, the message loop (or a wait, or a look at TerminoPedido) reads it.
@@ -44,13 +45,7 @@ bool AtendeSinais()
 
 IAmbiente& Ambiente()
 {
-    static AmbienteQt real;
-    return g_ambiente ? *g_ambiente : real;
-}
-
-void DefineAmbiente(IAmbiente* ambiente)
-{
-    g_ambiente = ambiente;
+    return Costura<IAmbiente>::Atual<AmbienteQt>();
 }
 
 void AmbienteQt::Espera(int milissegundos)

@@ -32,9 +32,8 @@ public:
     virtual bool TerminoPedido() const = 0;
 };
 
+// The real surroundings, unless a test installed a double (Costura.h).
 IAmbiente& Ambiente();
-// Tests install a double; nullptr puts the real one back.
-void DefineAmbiente(IAmbiente* ambiente);
 
 class AmbienteQt final : public IAmbiente {
 public:

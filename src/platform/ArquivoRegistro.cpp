@@ -300,7 +300,7 @@ bool ComecaSemCaixa(QByteArrayView s, qsizetype pos, QByteArrayView prefixo)
 // A value line being read; a hex list may continue over several lines.
 struct ValorEmLeitura {
     QString nome;
-    quint32 tipo = 0;
+    TipoRegistro tipo = TipoRegistro::Nenhum;
     QByteArray dados;
 };
 
@@ -329,7 +329,7 @@ bool LeLinhaValor(QByteArrayView linha, int numLinha, ValorEmLeitura& valor)
         const QString texto = LeEntreAspas(linha, pos, numLinha, QStringLiteral("texto"));
         if (pos < linha.size())
             throw ErroSintaxeRegistro(numLinha, QStringLiteral("texto depois das aspas de fechamento"));
-        valor.tipo = TipoDado::Texto;
+        valor.tipo = TipoRegistro::Texto;
         valor.dados = BytesDeTexto(texto);
         return false;
     }
@@ -345,14 +345,14 @@ bool LeLinhaValor(QByteArrayView linha, int numLinha, ValorEmLeitura& valor)
                                                         .arg(CaractereEm(digitos, i)));
             numero = numero * 16 + static_cast<quint32>(d);
         }
-        valor.tipo = TipoDado::Dword;
+        valor.tipo = TipoRegistro::Dword;
         valor.dados = QByteArray(4, Qt::Uninitialized); // exactly 4 bytes: a file may hold millions
         for (int i = 0; i < 4; ++i)
             valor.dados[i] = static_cast<char>((numero >> (8 * i)) & 0xFF);
         return false;
     }
     if (ComecaSemCaixa(linha, pos, "hex:")) {
-        valor.tipo = TipoDado::Binario;
+        valor.tipo = TipoRegistro::Binario;
         return LeListaHex(linha, pos + 4, valor.dados, numLinha);
     }
     if (ComecaSemCaixa(linha, pos, "hex(")) {
@@ -366,7 +366,7 @@ bool LeLinhaValor(QByteArrayView linha, int numLinha, ValorEmLeitura& valor)
         }
         if (digitos == 0 || digitos > 8 || p + 1 >= linha.size() || linha[p] != ')' || linha[p + 1] != ':')
             throw ErroSintaxeRegistro(numLinha, QStringLiteral("tipo de dado inválido; esperava hex(N): com N em hexadecimal"));
-        valor.tipo = static_cast<quint32>(tipo);
+        valor.tipo = static_cast<TipoRegistro>(static_cast<quint32>(tipo));
         return LeListaHex(linha, p + 2, valor.dados, numLinha);
     }
     if (linha[pos] == '-')
@@ -547,7 +547,7 @@ template <typename Saida>
 void EscreveValor(Saida& saida, const ValorRegistro& valor)
 {
     const qsizetype larguraNome = EscreveNome(saida, valor.nome);
-    if (valor.tipo == TipoDado::Texto && TextoCabeEntreAspas(valor.dados)) {
+    if (valor.tipo == TipoRegistro::Texto && TextoCabeEntreAspas(valor.dados)) {
         saida.append("=\"");
         const char* p = valor.dados.constData();
         AcrescentaTexto(saida, valor.dados.size() / 2 - 1, [p](qsizetype i) { return char32_t(UnidadeLe(p + 2 * i)); },
@@ -555,7 +555,7 @@ void EscreveValor(Saida& saida, const ValorRegistro& valor)
         saida.append("\"\n");
         return;
     }
-    if (valor.tipo == TipoDado::Dword && valor.dados.size() == 4) {
+    if (valor.tipo == TipoRegistro::Dword && valor.dados.size() == 4) {
         quint32 numero = 0;
         for (int i = 3; i >= 0; --i)
             numero = (numero << 8) | static_cast<unsigned char>(valor.dados[i]);
@@ -567,8 +567,9 @@ void EscreveValor(Saida& saida, const ValorRegistro& valor)
         return;
     }
     char tipo[16];
-    const int larguraTipo = valor.tipo == TipoDado::Binario ? std::snprintf(tipo, sizeof tipo, "=hex:")
-                                                            : std::snprintf(tipo, sizeof tipo, "=hex(%x):", valor.tipo);
+    const int larguraTipo = valor.tipo == TipoRegistro::Binario
+                                ? std::snprintf(tipo, sizeof tipo, "=hex:")
+                                : std::snprintf(tipo, sizeof tipo, "=hex(%x):", static_cast<unsigned>(valor.tipo));
     saida.append(tipo, larguraTipo);
     EscreveHex(saida, larguraNome + larguraTipo, valor.dados);
 }
@@ -622,7 +623,7 @@ const ValorRegistro* ChaveRegistro::Localiza(QStringView nome) const
     return posicao < 0 ? nullptr : &m_valores[posicao];
 }
 
-void ChaveRegistro::Grava(QString nome, quint32 tipo, QByteArray dados)
+void ChaveRegistro::Grava(QString nome, TipoRegistro tipo, QByteArray dados)
 {
     const auto nomeEm = [this](qsizetype i) { return QStringView(m_valores[i].nome); };
     const qsizetype posicao = m_indice.Localiza(nome, nomeEm);

@@ -1,7 +1,8 @@
 #pragma once
 // The settings file in the syntax of a registry export: the in-memory form
-// of its keys and values, the reader and the writer. No file access here;
-// TRegistry (Registro.h) does the locking and the atomic replace.
+// of its keys and values, the reader and the writer. No file access here:
+// ArquivoTravado.h reads and replaces the file, TRegistry (Registro.h)
+// gives typed access to its values.
 //
 // Written form (fixed, other tools of the shop read it):
 //   Windows Registry Editor Version 5.00
@@ -24,18 +25,20 @@
 #include <optional>
 #include <stdexcept>
 
-// Registry data types as numbered by the system.
-namespace TipoDado {
-inline constexpr quint32 Nenhum = 0;
-inline constexpr quint32 Texto = 1;          // REG_SZ
-inline constexpr quint32 TextoExpandido = 2; // REG_EXPAND_SZ
-inline constexpr quint32 Binario = 3;        // REG_BINARY
-inline constexpr quint32 Dword = 4;          // REG_DWORD
-}
+// Registry data types as numbered by the system. A file may hold any other
+// number (hex(7): is a list of texts): the type holds it as it is, and it is
+// written back the same.
+enum class TipoRegistro : quint32 {
+    Nenhum = 0,
+    Texto = 1,          // REG_SZ
+    TextoExpandido = 2, // REG_EXPAND_SZ
+    Binario = 3,        // REG_BINARY
+    Dword = 4,          // REG_DWORD
+};
 
 struct ValorRegistro {
     QString nome; // empty for the key's default value, written "@"
-    quint32 tipo = TipoDado::Nenhum;
+    TipoRegistro tipo = TipoRegistro::Nenhum;
     QByteArray dados; // exactly the bytes the registry would hold
 };
 
@@ -74,7 +77,7 @@ public:
     const QList<ValorRegistro>& Valores() const { return m_valores; }
     const ValorRegistro* Localiza(QStringView nome) const;
     // Replaces type and data where the value stands, or appends it.
-    void Grava(QString nome, quint32 tipo, QByteArray dados);
+    void Grava(QString nome, TipoRegistro tipo, QByteArray dados);
     // Gives back what growing the list set aside.
     void Compacta() { m_valores.squeeze(); }
 

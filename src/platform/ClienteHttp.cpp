@@ -1,5 +1,6 @@
 #include "ClienteHttp.h"
 
+#include "Costura.h"
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 #include <new>
 
 namespace {
-
-IClienteHttp* g_cliente = nullptr;
 
 // libcurl's process-wide set-up, once, whichever thread asks first; it is
 // never undone, since a request may come at any time until the program ends.
@@ -169,13 +168,7 @@ struct LiberaLista {
 
 IClienteHttp& ClienteHttp()
 {
-    static ClienteHttpCurl real;
-    return g_cliente ? *g_cliente : real;
-}
-
-void DefineClienteHttp(IClienteHttp* cliente)
-{
-    g_cliente = cliente;
+    return Costura<IClienteHttp>::Atual<ClienteHttpCurl>();
 }
 
 RespostaHttp ClienteHttpCurl::Executa(const RequisicaoHttp& requisicao)

@@ -44,9 +44,8 @@ public:
     virtual RespostaHttp Executa(const RequisicaoHttp& requisicao) = 0;
 };
 
+// libcurl's client, unless a test installed a double (Costura.h).
 IClienteHttp& ClienteHttp();
-// Tests install another client; nullptr puts the real one back.
-void DefineClienteHttp(IClienteHttp* cliente);
 
 class ClienteHttpCurl final : public IClienteHttp {
 public:

@@ -1,6 +1,7 @@
 #include "Dialogos.h"
 
 #include "Ambiente.h"
+#include "Costura.h"
 #include "Excecoes.h"
 
 #include <QApplication>
@@ -12,8 +13,6 @@
 #include <QPushButton>
 
 namespace {
-IDialogos* g_dialogos = nullptr;
-
 // The application's title: its name (no display name is set, see the start).
 QString TituloAplicacao()
 {
@@ -46,13 +45,7 @@ void ExibeCaixa(QMessageBox& caixa)
 
 IDialogos& Dialogos()
 {
-    static DialogosQt real;
-    return g_dialogos ? *g_dialogos : real;
-}
-
-void DefineDialogos(IDialogos* dialogos)
-{
-    g_dialogos = dialogos;
+    return Costura<IDialogos>::Atual<DialogosQt>();
 }
 
 int DialogosQt::MessageBox(QWidget* dono, const QString& texto, const QString& legenda, unsigned flags)

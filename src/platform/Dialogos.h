@@ -41,9 +41,8 @@ public:
     virtual QString SelecionaPasta(QWidget* dono, const QString& titulo, const QString& pastaInicial) = 0;
 };
 
+// The Qt dialogs, unless a test installed a double (Costura.h).
 IDialogos& Dialogos();
-// Tests install a double; nullptr puts the Qt dialogs back.
-void DefineDialogos(IDialogos* dialogos);
 
 class DialogosQt final : public IDialogos {
 public:

@@ -94,35 +94,16 @@ public:
     }
 };
 
-DescobertaReal& DescobertaDaMaquina()
-{
-    static DescobertaReal real;
-    return real;
-}
-
-IDescobertaDispositivos* g_descoberta = nullptr;
-
 } // namespace
 
 IDescobertaDispositivos& DescobertaDispositivos()
 {
-    return g_descoberta ? *g_descoberta : DescobertaDaMaquina();
+    return Costura<IDescobertaDispositivos>::Atual<DescobertaReal>();
 }
 
-void DefineDescobertaDispositivos(IDescobertaDispositivos* descoberta)
-{
-    g_descoberta = descoberta;
-}
+DescobertaUnica::DescobertaUnica() : m_origem(DescobertaDispositivos()) {}
 
-DescobertaUnica::DescobertaUnica() : m_anterior(g_descoberta), m_origem(DescobertaDispositivos())
-{
-    g_descoberta = this;
-}
-
-DescobertaUnica::~DescobertaUnica()
-{
-    g_descoberta = m_anterior;
-}
+DescobertaUnica::~DescobertaUnica() = default;
 
 QStringList DescobertaUnica::PortasSeriais(int maiorPorta)
 {

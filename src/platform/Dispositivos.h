@@ -3,6 +3,8 @@
 // open, the installed printers (CUPS queues) and the USB printers. Behind a
 // seam so that tests can stand a machine of their own in its place.
 
+#include "Costura.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -20,10 +22,9 @@ public:
     virtual QStringList ImpressorasUSB() = 0;
 };
 
-// The discovery in use; the machine's own unless a test installed a double.
+// The discovery in use; the machine's own unless a test installed a double
+// (Costura.h) or a DescobertaUnica is alive.
 IDescobertaDispositivos& DescobertaDispositivos();
-// Installs a discovery (not owned); nullptr brings the machine's own back.
-void DefineDescobertaDispositivos(IDescobertaDispositivos* descoberta);
 
 // For its lifetime, the machine is looked at once for each kind of device
 // and every later caller gets the same answer: the lists filled together at
@@ -41,8 +42,8 @@ public:
     QStringList ImpressorasUSB() override;
 
 private:
-    IDescobertaDispositivos* m_anterior;
     IDescobertaDispositivos& m_origem;
+    SubstituiCostura<IDescobertaDispositivos> m_instalada{*this};
     QHash<int, QStringList> m_portas;
     std::optional<QStringList> m_impressoras;
     std::optional<QStringList> m_usb;

@@ -1,7 +1,9 @@
 #pragma once
 // The settings store of the current user: the registry branch
 // HKEY_CURRENT_USER kept in one file in registry-export syntax
-// (ArquivoRegistro.h), shared with the shop's other programs.
+// (ArquivoRegistro.h), shared with the shop's other programs. Here: the
+// file's path and typed access to its values; the bytes on disk (bounded
+// read, lock, atomic replace) are ArquivoTravado.h's.
 //
 // TRegistry is one accessor, used like the class library's registry object:
 // open a key, read and write typed values, close. Reads come from the file
@@ -20,6 +22,7 @@
 // and a save reads the file once, parses it once and writes it once.
 
 #include "ArquivoRegistro.h"
+#include "ArquivoTravado.h"
 
 #include <QList>
 #include <QString>
@@ -27,29 +30,9 @@
 #include <exception>
 #include <optional>
 
-enum class TipoRegistro : quint32 {
-    Nenhum = 0,
-    Texto = 1,          // REG_SZ
-    TextoExpandido = 2, // REG_EXPAND_SZ
-    Binario = 3,        // REG_BINARY
-    Dword = 4,          // REG_DWORD
-};
-
 // ${XDG_CONFIG_HOME:-$HOME/.config}/Kestramor/Pravix.reg, from the
 // environment of the moment.
 QString CaminhoArquivoRegistro();
-
-// A settings file is a few KiB; one this large is not a settings file the
-// program can load and save within a sane amount of memory.
-inline constexpr qint64 TamanhoMaximoArquivoRegistro = 64 * 1024 * 1024;
-
-// The reason of a failed file-system call as the store reports it, in the
-// user's words: our own short text for the reasons a user can act on, the
-// error's number for the rest (the C library's texts follow its locale).
-QString TextoErroSistema(int erro);
-
-// How long a save waits for another program to release the file's lock.
-inline constexpr int EsperaMaximaTravaRegistroMs = 10000;
 
 class TRegistry {
 public:
@@ -117,14 +100,14 @@ private:
         QString chave;
         bool soCriaChave = false;
         QString nome;
-        quint32 tipo = 0;
+        TipoRegistro tipo = TipoRegistro::Nenhum;
         QByteArray dados;
     };
 
     const ValorRegistro* Localiza(const QString& nome) const;
     const ValorRegistro& ValorParaLer(const QString& nome, qsizetype tamanhoBuffer) const;
     QString TextoParaLer(const QString& nome) const;
-    void Grava(const QString& nome, quint32 tipo, const QByteArray& dados);
+    void Grava(const QString& nome, TipoRegistro tipo, const QByteArray& dados);
     void Descarrega();
 
     QString m_caminho;

@@ -1,26 +1,16 @@
 #include "SistemaArquivos.h"
 
-#include <atomic>
+#include "Costura.h"
+
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-// Atomic: the store is also saved from other threads of a test.
-std::atomic<ISistemaArquivos*> g_sistema{nullptr};
-}
-
 ISistemaArquivos& SistemaArquivos()
 {
-    static SistemaArquivosPosix real;
-    ISistemaArquivos* sistema = g_sistema.load();
-    return sistema ? *sistema : real;
-}
-
-void DefineSistemaArquivos(ISistemaArquivos* sistema)
-{
-    g_sistema = sistema;
+    return Costura<ISistemaArquivos>::Atual<SistemaArquivosPosix>();
 }
 
 int SistemaArquivosPosix::CriaTemporario(char* modelo, int flags)

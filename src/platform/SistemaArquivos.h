@@ -1,9 +1,9 @@
 #pragma once
-// The seam for the file-system calls of the store's atomic replace: the
-// temporary file beside the store, its mode, its bytes, its flush to disk,
-// the rename over the store and the flush of the folder. Each call behaves
-// as the system call it is named after: -1 (or a negative count) with errno
-// set on failure.
+// The seam for the file-system calls of the store's atomic replace
+// (SubstituiAtomicamente, ArquivoTravado.h): the temporary file beside the
+// store, its mode, its bytes, its flush to disk, the rename over the store
+// and the flush of the folder. Each call behaves as the system call it is
+// named after: -1 (or a negative count) with errno set on failure.
 
 #include <sys/types.h>
 
@@ -23,9 +23,8 @@ public:
     virtual int AbrePasta(const char* caminho) = 0;
 };
 
+// The system's calls, unless a test installed a double (Costura.h).
 ISistemaArquivos& SistemaArquivos();
-// Tests install a double; nullptr puts the real one back.
-void DefineSistemaArquivos(ISistemaArquivos* sistema);
 
 class SistemaArquivosPosix final : public ISistemaArquivos {
 public:

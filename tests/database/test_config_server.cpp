@@ -5,9 +5,9 @@
 
 #include "BibliotecaDB.Connection.h"
 #include "ClienteBancoDupla.h"
+#include "Controles.h"
 #include "JanelaTeste.h"
 #include "TRadioGroup.h"
-#include "ui_uConfig.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         JanelaAberta::SetUp();
-        ui = janela->ui;
+        ui = Controles(janela);
         // A folder with "/", so that each attempt's server reads plainly from
         // its connect string.
         ui->edDiretorio->setText(QStringLiteral("/dados/padrao"));

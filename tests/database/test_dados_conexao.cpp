@@ -4,12 +4,12 @@
 
 #include "BibliotecaDB.Connection.h"
 #include "ClienteBancoDupla.h"
+#include "Controles.h"
 #include "JanelaTeste.h"
 #include "TRadioGroup.h"
 #include "bibliotecaDb_Gdb.h"
 #include "firebird/SondaRede.h"
 #include "uDmMaster.h"
-#include "ui_uConfig.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -173,7 +173,7 @@ protected:
     void SetUp() override
     {
         JanelaAberta::SetUp();
-        ui = janela->ui;
+        ui = Controles(janela);
         ui->rgLocalizacao->setItemIndex(0);
         ui->edDiretorio->setText(QStringLiteral("/dados"));
         ui->edDbPorta->setText(QStringLiteral("3051"));

@@ -5,6 +5,7 @@
 // during the retries.
 
 #include "BibliotecaDB.Connection.h"
+#include "Controles.h"
 #include "EscutaTcp.h"
 #include "JanelaNoServidor.h"
 #include "JanelaTeste.h"
@@ -14,7 +15,6 @@
 #include "bibliotecaErroTraduz.h"
 #include "firebird/ClienteFirebird.h"
 #include "uDmMaster.h"
-#include "ui_uConfig.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         JanelaAberta::SetUp();
-        ui = janela->ui;
+        ui = Controles(janela);
         dados = std::make_unique<TDmMaster>();
         DataDoSistema = QDate(2024, 1, 15);
         QDir(PastaLogSQL()).removeRecursively();

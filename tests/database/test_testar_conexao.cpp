@@ -2,6 +2,7 @@
 // with the program's own dialogs: the test finds the real message box while
 // the window is disabled, reads it and presses its button, as a user would.
 
+#include "Controles.h"
 #include "ServidorFirebird.h"
 #include "DescobertaDispositivosDupla.h"
 #include "JanelaNoServidor.h"
@@ -10,7 +11,6 @@
 #include "firebird/ClienteFirebird.h"
 #include "uConfig.h"
 #include "uDmMaster.h"
-#include "ui_uConfig.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -75,7 +75,7 @@ protected:
                 caixa->reject(); // never hang the run on a box that cannot be answered
         });
         vigia.start(20);
-        QTest::mouseClick(janela->ui->btnTestarConecxao, Qt::LeftButton);
+        QTest::mouseClick(Controles(janela)->btnTestarConecxao, Qt::LeftButton);
         vigia.stop();
         return vistas;
     }

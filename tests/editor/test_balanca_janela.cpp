@@ -5,13 +5,13 @@
 // no real scale gives), then with the real one over a real serial line.
 
 #include "BalancaSimulada.h"
+#include "Controles.h"
 #include "Excecoes.h"
 #include "JanelaTeste.h"
 #include "PortaSerialGravadora.h"
 #include "PortasCom.h"
 #include "TNumericEdit.h"
 #include "balanca/Balanca.h"
-#include "ui_uConfig.h"
 
 #include <QApplication>
 #include <QFile>
@@ -116,7 +116,7 @@ protected:
         JanelaAberta::TearDown();
     }
 
-    Ui::TfrmPrincipal& ui() { return *janela->ui; }
+    Ui::TfrmPrincipal& ui() { return *Controles(janela); }
     QString Etiqueta() { return ui().LblBalancaTeste->text(); }
     void Testa() { QTest::mouseClick(ui().btnBalancaTeste, Qt::LeftButton); }
 
@@ -130,13 +130,16 @@ protected:
     void SetUp() override
     {
         TesteBalanca::SetUp();
-        DefineFabricaBalanca([this] { return std::make_unique<BalancaRoteiro>(balanca); });
+        instalada.emplace(fabrica);
     }
     void TearDown() override
     {
-        DefineFabricaBalanca({});
+        instalada.reset();
         TesteBalanca::TearDown();
     }
+
+    FabricaBalanca fabrica = [this] { return std::make_unique<BalancaRoteiro>(balanca); };
+    std::optional<SubstituiCostura<FabricaBalanca>> instalada;
 
     RegistroBalanca balanca;
 };

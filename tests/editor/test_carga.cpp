@@ -1,6 +1,7 @@
 // Loading the stored settings into the main window, the first-run set, and
 // what a broken store does to the start.
 
+#include "Controles.h"
 #include "EmbaralhaSenha.h"
 #include "JanelaTeste.h"
 #include "LocalidadePadrao.h"
@@ -9,8 +10,6 @@
 #include "TRadioGroup.h"
 #include "TabelaConfiguracoes.h"
 #include "ufrmSenha.h"
-#include "ui_uConfig.h"
-#include "ui_ufrmSenha.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,48 +98,48 @@ TEST_F(Carga, CasosDeCarga)
          [](TRegistry&) {},
          [&](TfrmPrincipal& j, DialogosRoteiro& d) {
              semErro(d);
-             EXPECT_EQ(j.ui->EdUser->text(), QStringLiteral("SYSDBA"));
-             EXPECT_EQ(j.ui->edServidor->text(), QStringLiteral("localhost"));
-             EXPECT_EQ(j.ui->edDiretorio->text(), QStringLiteral("C:\\Pravix"));
-             EXPECT_EQ(j.ui->edDbPorta->text(), QStringLiteral("3050"));
-             EXPECT_EQ(j.ui->rgSegmento->itemIndex(), 1);
-             EXPECT_EQ(j.ui->rgLocalizacao->itemIndex(), 0);
-             EXPECT_EQ(j.ui->rgLocalizacaoLetra->itemIndex(), 0);
-             EXPECT_TRUE(j.ui->cbGrade->isChecked());
-             EXPECT_EQ(j.ui->cbxLoja->currentIndex(), -1);
-             EXPECT_FALSE(j.ui->POSSUI_IF->isChecked());
-             EXPECT_DOUBLE_EQ(j.ui->NFCeImpressoraWindows_MargemSuperior->value(), 0.8);
-             EXPECT_DOUBLE_EQ(j.ui->NFCeImpressoraWindows_MargemInferior->value(), 0.8);
-             EXPECT_DOUBLE_EQ(j.ui->NFCeImpressoraWindows_MargemEsquerda->value(), 0.5);
-             EXPECT_DOUBLE_EQ(j.ui->NFCeImpressoraWindows_MargemDireita->value(), 4.0);
-             EXPECT_EQ(j.ui->rgSelBanco->itemIndex(), 0);
-             EXPECT_EQ(j.ui->Caixa_Num->value(), 1);
-             EXPECT_EQ(j.ui->BalancaData->currentText(), QStringLiteral("8"));
-             EXPECT_EQ(j.ui->BalancaBaud->currentText(), QStringLiteral("9600"));
-             EXPECT_EQ(j.ui->BalancaPorta->currentText(), QStringLiteral("COM1"));
-             EXPECT_EQ(j.ui->COPIAS_TEF->text(), QStringLiteral("1"));
-             EXPECT_EQ(j.ui->edHora->text(), QStringLiteral("23:59"));
-             EXPECT_EQ(j.ui->NFePrint_DevicePorta->currentText(), QStringLiteral("COM1"));
-             EXPECT_EQ(j.ui->Porta_ImpressoraEtiqueta->currentText(), QStringLiteral("LPT2"));
-             EXPECT_EQ(j.ui->cbxCharacterSet->currentText(), QStringLiteral("NONE"));
-             EXPECT_EQ(j.ui->BalancaTimeOut->value(), 2000);
-             EXPECT_EQ(j.ui->ACBrTefQRCode->currentIndex(), 0);
-             EXPECT_EQ(j.ui->NFePrint_PaginaDeCodigo->currentIndex(), 0);
-             EXPECT_FALSE(j.ui->cbContador->isChecked());
-             EXPECT_FALSE(j.ui->eContador->isEnabled());
-             EXPECT_EQ(j.ui->pgConfiguracao->currentWidget(), j.ui->tsPadrao);
+             EXPECT_EQ(Controles(j)->EdUser->text(), QStringLiteral("SYSDBA"));
+             EXPECT_EQ(Controles(j)->edServidor->text(), QStringLiteral("localhost"));
+             EXPECT_EQ(Controles(j)->edDiretorio->text(), QStringLiteral("C:\\Pravix"));
+             EXPECT_EQ(Controles(j)->edDbPorta->text(), QStringLiteral("3050"));
+             EXPECT_EQ(Controles(j)->rgSegmento->itemIndex(), 1);
+             EXPECT_EQ(Controles(j)->rgLocalizacao->itemIndex(), 0);
+             EXPECT_EQ(Controles(j)->rgLocalizacaoLetra->itemIndex(), 0);
+             EXPECT_TRUE(Controles(j)->cbGrade->isChecked());
+             EXPECT_EQ(Controles(j)->cbxLoja->currentIndex(), -1);
+             EXPECT_FALSE(Controles(j)->POSSUI_IF->isChecked());
+             EXPECT_DOUBLE_EQ(Controles(j)->NFCeImpressoraWindows_MargemSuperior->value(), 0.8);
+             EXPECT_DOUBLE_EQ(Controles(j)->NFCeImpressoraWindows_MargemInferior->value(), 0.8);
+             EXPECT_DOUBLE_EQ(Controles(j)->NFCeImpressoraWindows_MargemEsquerda->value(), 0.5);
+             EXPECT_DOUBLE_EQ(Controles(j)->NFCeImpressoraWindows_MargemDireita->value(), 4.0);
+             EXPECT_EQ(Controles(j)->rgSelBanco->itemIndex(), 0);
+             EXPECT_EQ(Controles(j)->Caixa_Num->value(), 1);
+             EXPECT_EQ(Controles(j)->BalancaData->currentText(), QStringLiteral("8"));
+             EXPECT_EQ(Controles(j)->BalancaBaud->currentText(), QStringLiteral("9600"));
+             EXPECT_EQ(Controles(j)->BalancaPorta->currentText(), QStringLiteral("COM1"));
+             EXPECT_EQ(Controles(j)->COPIAS_TEF->text(), QStringLiteral("1"));
+             EXPECT_EQ(Controles(j)->edHora->text(), QStringLiteral("23:59"));
+             EXPECT_EQ(Controles(j)->NFePrint_DevicePorta->currentText(), QStringLiteral("COM1"));
+             EXPECT_EQ(Controles(j)->Porta_ImpressoraEtiqueta->currentText(), QStringLiteral("LPT2"));
+             EXPECT_EQ(Controles(j)->cbxCharacterSet->currentText(), QStringLiteral("NONE"));
+             EXPECT_EQ(Controles(j)->BalancaTimeOut->value(), 2000);
+             EXPECT_EQ(Controles(j)->ACBrTefQRCode->currentIndex(), 0);
+             EXPECT_EQ(Controles(j)->NFePrint_PaginaDeCodigo->currentIndex(), 0);
+             EXPECT_FALSE(Controles(j)->cbContador->isChecked());
+             EXPECT_FALSE(Controles(j)->eContador->isEnabled());
+             EXPECT_EQ(Controles(j)->pgConfiguracao->currentWidget(), Controles(j)->tsPadrao);
          }},
         {"USER vazio mostra SYSDBA",
          [](TRegistry& r) { r.WriteString(QStringLiteral("USER"), QString()); },
-         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->EdUser->text(), QStringLiteral("SYSDBA")); }},
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->EdUser->text(), QStringLiteral("SYSDBA")); }},
         {"USER gravado",
          [](TRegistry& r) { r.WriteString(QStringLiteral("USER"), QStringLiteral("CAIXA")); },
-         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->EdUser->text(), QStringLiteral("CAIXA")); }},
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->EdUser->text(), QStringLiteral("CAIXA")); }},
         {"CNH vazio",
          [](TRegistry& r) { r.WriteString(QStringLiteral("CNH"), QString()); },
          [](TfrmPrincipal& j, DialogosRoteiro&) {
-             EXPECT_TRUE(j.ui->EdCNH->text().isEmpty());
-             EXPECT_TRUE(j.ui->EdCNHCnf->text().isEmpty());
+             EXPECT_TRUE(Controles(j)->EdCNH->text().isEmpty());
+             EXPECT_TRUE(Controles(j)->EdCNHCnf->text().isEmpty());
          }},
         {"CNH embaralhado volta nas duas caixas",
          [](TRegistry& r) {
@@ -148,44 +147,44 @@ TEST_F(Carga, CasosDeCarga)
              r.WriteString(QStringLiteral("CNH"), EmbaralhaTexto(senha, ChaveEmbaralhamento(senha.size())));
          },
          [](TfrmPrincipal& j, DialogosRoteiro&) {
-             EXPECT_EQ(j.ui->EdCNH->text(), QStringLiteral("masterkey€é"));
-             EXPECT_EQ(j.ui->EdCNHCnf->text(), QStringLiteral("masterkey€é"));
+             EXPECT_EQ(Controles(j)->EdCNH->text(), QStringLiteral("masterkey€é"));
+             EXPECT_EQ(Controles(j)->EdCNHCnf->text(), QStringLiteral("masterkey€é"));
          }},
         {"LETRABANCO minuscula ou fora de A-D mantem a opcao",
          [](TRegistry& r) { r.WriteString(QStringLiteral("LETRABANCO"), QStringLiteral("b")); },
-         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->rgSelBanco->itemIndex(), 0); }},
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->rgSelBanco->itemIndex(), 0); }},
         {"LETRABANCO E",
          [](TRegistry& r) { r.WriteString(QStringLiteral("LETRABANCO"), QStringLiteral("E")); },
-         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->rgSelBanco->itemIndex(), 0); }},
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->rgSelBanco->itemIndex(), 0); }},
         {"LETRABANCO C",
          [](TRegistry& r) { r.WriteString(QStringLiteral("LETRABANCO"), QStringLiteral("C")); },
-         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->rgSelBanco->itemIndex(), 2); }},
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->rgSelBanco->itemIndex(), 2); }},
         {"LOJA 07",
          [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("07")); },
-         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->cbxLoja->currentText(), QStringLiteral("07")); }},
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->cbxLoja->currentText(), QStringLiteral("07")); }},
         {"LOJA 7",
          [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("7")); },
-         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->cbxLoja->currentText(), QStringLiteral("07")); }},
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->cbxLoja->currentText(), QStringLiteral("07")); }},
         {"LOJA 60",
          [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("60")); },
-         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->cbxLoja->currentText(), QStringLiteral("60")); }},
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->cbxLoja->currentText(), QStringLiteral("60")); }},
         {"LOJA invalidas",
          [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("61")); },
-         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->cbxLoja->currentIndex(), -1); }},
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->cbxLoja->currentIndex(), -1); }},
         {"LOJA 0",
          [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("0")); },
-         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->cbxLoja->currentIndex(), -1); }},
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->cbxLoja->currentIndex(), -1); }},
         {"LOJA AB",
          [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("AB")); },
-         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(j.ui->cbxLoja->currentIndex(), -1); }},
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->cbxLoja->currentIndex(), -1); }},
         {"POSSUI_IF s minusculo",
          [](TRegistry& r) { r.WriteString(QStringLiteral("POSSUI_IF"), QStringLiteral("s")); },
-         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_FALSE(j.ui->POSSUI_IF->isChecked()); }},
+         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_FALSE(Controles(j)->POSSUI_IF->isChecked()); }},
         {"POSSUI_IF S",
          [](TRegistry& r) { r.WriteString(QStringLiteral("POSSUI_IF"), QStringLiteral("S")); },
          [](TfrmPrincipal& j, DialogosRoteiro&) {
-             EXPECT_TRUE(j.ui->POSSUI_IF->isChecked());
-             EXPECT_EQ(j.ui->NbNFCeECF->currentIndex(), 0);
+             EXPECT_TRUE(Controles(j)->POSSUI_IF->isChecked());
+             EXPECT_EQ(Controles(j)->NbNFCeECF->currentIndex(), 0);
          }},
         {"indices fora da faixa",
          [](TRegistry& r) {
@@ -196,38 +195,38 @@ TEST_F(Carga, CasosDeCarga)
              r.WriteInteger(QStringLiteral("Caixa_Num"), 1500);
          },
          [](TfrmPrincipal& j, DialogosRoteiro&) {
-             EXPECT_EQ(j.ui->rgSegmento->itemIndex(), 2);
-             EXPECT_EQ(j.ui->rgTipoComissao->itemIndex(), -1);
-             EXPECT_EQ(j.ui->cbxIF->currentIndex(), -1);
-             EXPECT_EQ(j.ui->NFePrint_Drive->currentIndex(), -1);
-             EXPECT_TRUE(j.ui->NFePrint_Drive->currentText().isEmpty());
-             EXPECT_EQ(j.ui->Caixa_Num->value(), 999);
+             EXPECT_EQ(Controles(j)->rgSegmento->itemIndex(), 2);
+             EXPECT_EQ(Controles(j)->rgTipoComissao->itemIndex(), -1);
+             EXPECT_EQ(Controles(j)->cbxIF->currentIndex(), -1);
+             EXPECT_EQ(Controles(j)->NFePrint_Drive->currentIndex(), -1);
+             EXPECT_TRUE(Controles(j)->NFePrint_Drive->currentText().isEmpty());
+             EXPECT_EQ(Controles(j)->Caixa_Num->value(), 999);
          }},
         {"porta da impressora que falta na lista",
          [](TRegistry& r) { r.WriteString(QStringLiteral("NFePrint_DevicePorta"), QStringLiteral("COM9")); },
          [](TfrmPrincipal& j, DialogosRoteiro&) {
-             EXPECT_EQ(j.ui->NFePrint_DevicePorta->currentText(), QStringLiteral("COM9"));
-             EXPECT_EQ(j.ui->NFePrint_DevicePorta->count(), 5);
+             EXPECT_EQ(Controles(j)->NFePrint_DevicePorta->currentText(), QStringLiteral("COM9"));
+             EXPECT_EQ(Controles(j)->NFePrint_DevicePorta->count(), 5);
          }},
         {"porta da impressora sem diferenca de caixa",
          [](TRegistry& r) { r.WriteString(QStringLiteral("NFePrint_DevicePorta"), QStringLiteral("raw:beta")); },
          [](TfrmPrincipal& j, DialogosRoteiro&) {
-             EXPECT_EQ(j.ui->NFePrint_DevicePorta->currentText(), QStringLiteral("RAW:Beta"));
-             EXPECT_EQ(j.ui->NFePrint_DevicePorta->count(), 4);
+             EXPECT_EQ(Controles(j)->NFePrint_DevicePorta->currentText(), QStringLiteral("RAW:Beta"));
+             EXPECT_EQ(Controles(j)->NFePrint_DevicePorta->count(), 4);
          }},
         {"impressora compacta que nao existe mais",
          [](TRegistry& r) { r.WriteString(QStringLiteral("NFCePrint_Windows"), QStringLiteral("Gamma")); },
          [](TfrmPrincipal& j, DialogosRoteiro&) {
-             EXPECT_EQ(j.ui->NFCeImpressoraWindows->currentIndex(), -1);
-             EXPECT_FALSE(j.ui->NFCeImpressaoEconomica->isChecked());
-             EXPECT_FALSE(j.ui->NFCeImpressoraWindows->isEnabled());
+             EXPECT_EQ(Controles(j)->NFCeImpressoraWindows->currentIndex(), -1);
+             EXPECT_FALSE(Controles(j)->NFCeImpressaoEconomica->isChecked());
+             EXPECT_FALSE(Controles(j)->NFCeImpressoraWindows->isEnabled());
          }},
         {"impressora compacta instalada",
          [](TRegistry& r) { r.WriteString(QStringLiteral("NFCePrint_Windows"), QStringLiteral("beta")); },
          [](TfrmPrincipal& j, DialogosRoteiro&) {
-             EXPECT_EQ(j.ui->NFCeImpressoraWindows->currentText(), QStringLiteral("Beta"));
-             EXPECT_TRUE(j.ui->NFCeImpressaoEconomica->isChecked());
-             EXPECT_TRUE(j.ui->NFCeImpressoraWindows->isEnabled());
+             EXPECT_EQ(Controles(j)->NFCeImpressoraWindows->currentText(), QStringLiteral("Beta"));
+             EXPECT_TRUE(Controles(j)->NFCeImpressaoEconomica->isChecked());
+             EXPECT_TRUE(Controles(j)->NFCeImpressoraWindows->isEnabled());
          }},
         {"balanca por texto",
          [](TRegistry& r) {
@@ -236,9 +235,9 @@ TEST_F(Carga, CasosDeCarga)
              r.WriteInteger(QStringLiteral("NFePrint_DeviceBaud"), 4800);
          },
          [](TfrmPrincipal& j, DialogosRoteiro&) {
-             EXPECT_EQ(j.ui->BalancaBaud->currentText(), QStringLiteral("19200"));
-             EXPECT_EQ(j.ui->BalancaData->currentText(), QStringLiteral("8"));
-             EXPECT_EQ(j.ui->NFePrint_DeviceVelocidade->currentIndex(), -1);
+             EXPECT_EQ(Controles(j)->BalancaBaud->currentText(), QStringLiteral("19200"));
+             EXPECT_EQ(Controles(j)->BalancaData->currentText(), QStringLiteral("8"));
+             EXPECT_EQ(Controles(j)->NFePrint_DeviceVelocidade->currentIndex(), -1);
          }},
         {"NFCe e SAT: fica o SAT",
          [](TRegistry& r) {
@@ -247,13 +246,13 @@ TEST_F(Carga, CasosDeCarga)
              r.WriteString(QStringLiteral("POSSUI_IF"), QStringLiteral("S"));
          },
          [](TfrmPrincipal& j, DialogosRoteiro&) {
-             EXPECT_TRUE(j.ui->SAT->isChecked());
-             EXPECT_FALSE(j.ui->NFCe->isChecked());
-             EXPECT_FALSE(j.ui->POSSUI_IF->isChecked());
-             EXPECT_FALSE(j.ui->NFCe->isEnabled());
-             EXPECT_FALSE(j.ui->POSSUI_IF->isEnabled());
-             EXPECT_EQ(j.ui->NbNFCeECF->currentIndex(), 1);
-             EXPECT_EQ(j.ui->NFCeOrSAT->currentIndex(), 1);
+             EXPECT_TRUE(Controles(j)->SAT->isChecked());
+             EXPECT_FALSE(Controles(j)->NFCe->isChecked());
+             EXPECT_FALSE(Controles(j)->POSSUI_IF->isChecked());
+             EXPECT_FALSE(Controles(j)->NFCe->isEnabled());
+             EXPECT_FALSE(Controles(j)->POSSUI_IF->isEnabled());
+             EXPECT_EQ(Controles(j)->NbNFCeECF->currentIndex(), 1);
+             EXPECT_EQ(Controles(j)->NFCeOrSAT->currentIndex(), 1);
          }},
         {"NFCe e impressora fiscal: fica o NFCe",
          [](TRegistry& r) {
@@ -261,9 +260,9 @@ TEST_F(Carga, CasosDeCarga)
              r.WriteString(QStringLiteral("POSSUI_IF"), QStringLiteral("S"));
          },
          [](TfrmPrincipal& j, DialogosRoteiro&) {
-             EXPECT_TRUE(j.ui->NFCe->isChecked());
-             EXPECT_FALSE(j.ui->POSSUI_IF->isChecked());
-             EXPECT_EQ(j.ui->NFCeOrSAT->currentIndex(), 0);
+             EXPECT_TRUE(Controles(j)->NFCe->isChecked());
+             EXPECT_FALSE(Controles(j)->POSSUI_IF->isChecked());
+             EXPECT_EQ(Controles(j)->NFCeOrSAT->currentIndex(), 0);
          }},
         {"TEF nenhum desmarca o ACBr",
          [](TRegistry& r) {
@@ -271,8 +270,8 @@ TEST_F(Carga, CasosDeCarga)
              r.WriteBool(QStringLiteral("ACBrTipoTEF"), true);
          },
          [](TfrmPrincipal& j, DialogosRoteiro&) {
-             EXPECT_FALSE(j.ui->ACBrTipoTEF->isChecked());
-             EXPECT_FALSE(j.ui->ACBrTipoTEF->isEnabled());
+             EXPECT_FALSE(Controles(j)->ACBrTipoTEF->isChecked());
+             EXPECT_FALSE(Controles(j)->ACBrTipoTEF->isEnabled());
          }},
         {"off-line e varios bancos",
          [](TRegistry& r) {
@@ -280,10 +279,10 @@ TEST_F(Carga, CasosDeCarga)
              r.WriteBool(QStringLiteral("USA_VARIOS_BANCOS"), true);
          },
          [](TfrmPrincipal& j, DialogosRoteiro&) {
-             EXPECT_TRUE(j.ui->cbUsarBancoOffline->isChecked());
-             EXPECT_TRUE(j.ui->cbUsarVarBan->isChecked());
-             EXPECT_FALSE(j.ui->cbUsarVarBan->isEnabled());
-             EXPECT_EQ(j.ui->pgConfiguracao->currentWidget(), j.ui->tsVarBancos);
+             EXPECT_TRUE(Controles(j)->cbUsarBancoOffline->isChecked());
+             EXPECT_TRUE(Controles(j)->cbUsarVarBan->isChecked());
+             EXPECT_FALSE(Controles(j)->cbUsarVarBan->isEnabled());
+             EXPECT_EQ(Controles(j)->pgConfiguracao->currentWidget(), Controles(j)->tsVarBancos);
          }},
         {"contador desmarcado com numero",
          [](TRegistry& r) {
@@ -291,9 +290,9 @@ TEST_F(Carga, CasosDeCarga)
              r.WriteInteger(QStringLiteral("NUMCONTAPED"), 500);
          },
          [](TfrmPrincipal& j, DialogosRoteiro&) {
-             EXPECT_FALSE(j.ui->cbContador->isChecked());
-             EXPECT_FALSE(j.ui->eContador->isEnabled());
-             EXPECT_EQ(j.ui->eContador->value(), 500);
+             EXPECT_FALSE(Controles(j)->cbContador->isChecked());
+             EXPECT_FALSE(Controles(j)->eContador->isEnabled());
+             EXPECT_EQ(Controles(j)->eContador->value(), 500);
          }},
         {"grade marcada desmarca a consulta, que depois le o seu valor",
          [](TRegistry& r) {
@@ -301,8 +300,8 @@ TEST_F(Carga, CasosDeCarga)
              r.WriteBool(QStringLiteral("GRADE_CONS_LOJAS"), true);
          },
          [](TfrmPrincipal& j, DialogosRoteiro&) {
-             EXPECT_TRUE(j.ui->cbGrade_ConsultaLoja->isChecked());
-             EXPECT_TRUE(j.ui->cbGrade_ConsultaLoja->isEnabled());
+             EXPECT_TRUE(Controles(j)->cbGrade_ConsultaLoja->isChecked());
+             EXPECT_TRUE(Controles(j)->cbGrade_ConsultaLoja->isEnabled());
          }},
         {"moeda e numeros",
          [](TRegistry& r) {
@@ -314,16 +313,16 @@ TEST_F(Carga, CasosDeCarga)
          },
          [](TfrmPrincipal& j, DialogosRoteiro& d) {
              EXPECT_TRUE(d.mostradas.empty());
-             EXPECT_DOUBLE_EQ(j.ui->Vr_Duplicata->value(), 12.5);
-             EXPECT_DOUBLE_EQ(j.ui->Dia_Parcela->value(), 0);
-             EXPECT_DOUBLE_EQ(j.ui->desconto_venda->value(), 7.5);
-             EXPECT_DOUBLE_EQ(j.ui->NFCeImpressoraWindows_MargemDireita->value(), 2.25);
-             EXPECT_EQ(j.ui->COPIAS_ORCAMENTO->text(), QStringLiteral("3"));
+             EXPECT_DOUBLE_EQ(Controles(j)->Vr_Duplicata->value(), 12.5);
+             EXPECT_DOUBLE_EQ(Controles(j)->Dia_Parcela->value(), 0);
+             EXPECT_DOUBLE_EQ(Controles(j)->desconto_venda->value(), 7.5);
+             EXPECT_DOUBLE_EQ(Controles(j)->NFCeImpressoraWindows_MargemDireita->value(), 2.25);
+             EXPECT_EQ(Controles(j)->COPIAS_ORCAMENTO->text(), QStringLiteral("3"));
          }},
         {"memo com quebras de linha",
          [](TRegistry& r) { r.WriteString(QStringLiteral("MSG_IF"), QStringLiteral("Obrigado\r\nVolte sempre")); },
          [](TfrmPrincipal& j, DialogosRoteiro&) {
-             EXPECT_EQ(j.ui->MSG_IF->toPlainText(), QStringLiteral("Obrigado\nVolte sempre"));
+             EXPECT_EQ(Controles(j)->MSG_IF->toPlainText(), QStringLiteral("Obrigado\nVolte sempre"));
          }},
         {"avaliador ligado",
          [](TRegistry& r) {
@@ -331,16 +330,16 @@ TEST_F(Carga, CasosDeCarga)
              r.WriteInteger(QStringLiteral("MobileAvaliador_Local"), 1);
          },
          [](TfrmPrincipal& j, DialogosRoteiro&) {
-             EXPECT_TRUE(j.ui->btnCelularTestarAvaliador->isEnabled());
-             EXPECT_TRUE(j.ui->MobileAvaliador_Local->isEnabled());
-             EXPECT_EQ(j.ui->MobileAvaliador_Local->itemIndex(), 1);
+             EXPECT_TRUE(Controles(j)->btnCelularTestarAvaliador->isEnabled());
+             EXPECT_TRUE(Controles(j)->MobileAvaliador_Local->isEnabled());
+             EXPECT_EQ(Controles(j)->MobileAvaliador_Local->itemIndex(), 1);
          }},
         {"avaliador desligado pinta os botoes de cinza",
          [](TRegistry&) {},
          [](TfrmPrincipal& j, DialogosRoteiro&) {
-             EXPECT_FALSE(j.ui->btnCelularTestarAvaliador->isEnabled());
-             EXPECT_FALSE(j.ui->btnCelularSimularAvaliacao->isEnabled());
-             EXPECT_EQ(j.ui->Shape2->brushColor(), QColor(219, 219, 221));
+             EXPECT_FALSE(Controles(j)->btnCelularTestarAvaliador->isEnabled());
+             EXPECT_FALSE(Controles(j)->btnCelularSimularAvaliacao->isEnabled());
+             EXPECT_EQ(Controles(j)->Shape2->brushColor(), QColor(219, 219, 221));
          }},
         {"Segmento gravado como texto: a carga segue adiante",
          [](TRegistry& r) {
@@ -351,13 +350,13 @@ TEST_F(Carga, CasosDeCarga)
          },
          [](TfrmPrincipal& j, DialogosRoteiro& d) {
              EXPECT_EQ(d.Erros(), QStringList{QStringLiteral("Invalid data type for 'Segmento'")});
-             EXPECT_EQ(j.ui->edDiretorioD->text(), QStringLiteral("D:\\Dados"));
+             EXPECT_EQ(Controles(j)->edDiretorioD->text(), QStringLiteral("D:\\Dados"));
              // The broken row keeps its design value; the load goes on past it.
-             EXPECT_EQ(j.ui->rgSegmento->itemIndex(), 1);
-             EXPECT_EQ(j.ui->ICMS_7->text(), QStringLiteral("T1"));
-             EXPECT_TRUE(j.ui->NFCe->isChecked());
+             EXPECT_EQ(Controles(j)->rgSegmento->itemIndex(), 1);
+             EXPECT_EQ(Controles(j)->ICMS_7->text(), QStringLiteral("T1"));
+             EXPECT_TRUE(Controles(j)->NFCe->isChecked());
              // The cleanup's rules ran all the same.
-             EXPECT_EQ(j.ui->NbNFCeECF->currentIndex(), 1);
+             EXPECT_EQ(Controles(j)->NbNFCeECF->currentIndex(), 1);
          }},
         {"texto longo onde se espera inteiro",
          [](TRegistry& r) { r.WriteString(QStringLiteral("IF"), QStringLiteral("um texto longo")); },
@@ -372,9 +371,9 @@ TEST_F(Carga, CasosDeCarga)
          },
          [](TfrmPrincipal& j, DialogosRoteiro& d) {
              EXPECT_EQ(d.Erros(), QStringList{QStringLiteral("'dez' is not a valid floating point value")});
-             EXPECT_TRUE(j.ui->cbUsarVarBan->isChecked());
-             EXPECT_DOUBLE_EQ(j.ui->desconto_venda->value(), 0);
-             EXPECT_EQ(j.ui->Gerente_Comissao->text(), QStringLiteral("12"));
+             EXPECT_TRUE(Controles(j)->cbUsarVarBan->isChecked());
+             EXPECT_DOUBLE_EQ(Controles(j)->desconto_venda->value(), 0);
+             EXPECT_EQ(Controles(j)->Gerente_Comissao->text(), QStringLiteral("12"));
          }},
         {"duas linhas quebradas: uma caixa com os dois textos",
          [](TRegistry& r) {
@@ -385,7 +384,7 @@ TEST_F(Carga, CasosDeCarga)
          [](TfrmPrincipal& j, DialogosRoteiro& d) {
              EXPECT_EQ(d.Erros(), QStringList{QStringLiteral("'dez' is not a valid floating point value\n"
                                                              "Invalid data type for 'Segmento'")});
-             EXPECT_EQ(j.ui->cbxLoja->currentIndex(), 6);
+             EXPECT_EQ(Controles(j)->cbxLoja->currentIndex(), 6);
          }},
     };
     for (const auto& caso : casos)
@@ -438,8 +437,8 @@ TEST_F(Carga, TextoMaiorQueOLimiteDaEdicaoFicaInteiro)
 
     TfrmSenha senha;
     QTimer::singleShot(0, &senha, [&] {
-        QTest::keyClicks(senha.ui->edSenha, QStringLiteral("MIRE740"));
-        QTest::keyClick(senha.ui->edSenha, Qt::Key_Return);
+        QTest::keyClicks(Controles(senha)->edSenha, QStringLiteral("MIRE740"));
+        QTest::keyClick(Controles(senha)->edSenha, Qt::Key_Return);
     });
     janela->Mostra();
     EXPECT_TRUE(dialogos.mostradas.empty());
@@ -494,8 +493,8 @@ TEST_F(Carga, ValorQuebradoNaoCustaOsOutros)
         auto janela = CriaJanela();
         TfrmSenha senha;
         QTimer::singleShot(0, &senha, [&] {
-            QTest::keyClicks(senha.ui->edSenha, QStringLiteral("MIRE740"));
-            QTest::keyClick(senha.ui->edSenha, Qt::Key_Return);
+            QTest::keyClicks(Controles(senha)->edSenha, QStringLiteral("MIRE740"));
+            QTest::keyClick(Controles(senha)->edSenha, Qt::Key_Return);
         });
         janela->Mostra();
     };
@@ -564,18 +563,18 @@ TEST_F(Carga, PrimeiraExecucaoGravaOConjuntoNaOrdem)
 {
     auto janela = CriaJanela();
     EXPECT_TRUE(dialogos.mostradas.empty());
-    EXPECT_EQ(janela->ui->edServidor->text(), QStringLiteral("Servidor"));
-    EXPECT_EQ(janela->ui->edDbPorta->text(), QStringLiteral("3050"));
-    EXPECT_EQ(janela->ui->edDiretorio->text(), QStringLiteral("c:\\Pravix"));
-    EXPECT_EQ(janela->ui->rgSegmento->itemIndex(), 2);
-    EXPECT_EQ(janela->ui->rgLocalizacao->itemIndex(), 1);
+    EXPECT_EQ(Controles(janela)->edServidor->text(), QStringLiteral("Servidor"));
+    EXPECT_EQ(Controles(janela)->edDbPorta->text(), QStringLiteral("3050"));
+    EXPECT_EQ(Controles(janela)->edDiretorio->text(), QStringLiteral("c:\\Pravix"));
+    EXPECT_EQ(Controles(janela)->rgSegmento->itemIndex(), 2);
+    EXPECT_EQ(Controles(janela)->rgLocalizacao->itemIndex(), 1);
     // Otherwise the design values.
-    EXPECT_TRUE(janela->ui->EdUser->text().isEmpty());
-    EXPECT_EQ(janela->ui->BalancaTimeOut->value(), 5000);
-    EXPECT_FALSE(janela->ui->cbGrade->isChecked());
-    EXPECT_TRUE(janela->ui->cbContador->isChecked());
-    EXPECT_EQ(janela->ui->ACBrTefQRCode->currentText(), QStringLiteral("Auto"));
-    EXPECT_EQ(janela->ui->Porta_ImpressoraEtiqueta->currentText(), QStringLiteral("LPT1"));
+    EXPECT_TRUE(Controles(janela)->EdUser->text().isEmpty());
+    EXPECT_EQ(Controles(janela)->BalancaTimeOut->value(), 5000);
+    EXPECT_FALSE(Controles(janela)->cbGrade->isChecked());
+    EXPECT_TRUE(Controles(janela)->cbContador->isChecked());
+    EXPECT_EQ(Controles(janela)->ACBrTefQRCode->currentText(), QStringLiteral("Auto"));
+    EXPECT_EQ(Controles(janela)->Porta_ImpressoraEtiqueta->currentText(), QStringLiteral("LPT1"));
 
     QStringList esperados;
     for (const Configuracao* linha : ConfiguracoesPrimeiraExecucao())
@@ -622,11 +621,11 @@ TEST_F(Carga, ArquivoIlegivelEReportadoENaoESobrescrito)
     EXPECT_TRUE(dialogos.Erros().front().contains(CaminhoRegistro()));
     EXPECT_TRUE(dialogos.Erros().front().contains(QStringLiteral("5")));
     // Design values, not the first-run set.
-    EXPECT_TRUE(janela->ui->edServidor->text().isEmpty());
+    EXPECT_TRUE(Controles(janela)->edServidor->text().isEmpty());
 
     // A save during this run reports instead of writing.
     dialogos.mostradas.clear();
-    janela->ui->btnGravar->click();
+    Controles(janela)->btnGravar->click();
     EXPECT_EQ(dialogos.Erros().size(), 1);
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     EXPECT_EQ(arquivo.readAll(), quebrado);
@@ -663,12 +662,12 @@ TEST_F(Carga, PastaSemPermissaoDeGravarEReportadaComClareza)
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Failed to set data for 'Servidor'\n"))) << erro.toStdString();
     EXPECT_TRUE(erro.contains(CaminhoArquivoRegistro())) << erro.toStdString();
     // The start went on with the five first-run controls set.
-    EXPECT_EQ(janela->ui->edServidor->text(), QStringLiteral("Servidor"));
-    EXPECT_EQ(janela->ui->rgSegmento->itemIndex(), 2);
+    EXPECT_EQ(Controles(janela)->edServidor->text(), QStringLiteral("Servidor"));
+    EXPECT_EQ(Controles(janela)->rgSegmento->itemIndex(), 2);
 
     // A save that cannot open the store says so instead of doing nothing.
     dialogos.mostradas.clear();
-    janela->ui->btnGravar->click();
+    Controles(janela)->btnGravar->click();
     ASSERT_EQ(dialogos.Erros().size(), 1);
     EXPECT_TRUE(dialogos.Erros().front().contains(CaminhoArquivoRegistro()));
     EXPECT_TRUE(dialogos.Textos().isEmpty());

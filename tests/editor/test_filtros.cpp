@@ -1,8 +1,10 @@
 // Typing into the filtered edits, leaving the code edits, and the two pickers.
 
+#include "Controles.h"
+#include "Costura.h"
+#include "Dialogos.h"
 #include "JanelaTeste.h"
 #include "TabelaConfiguracoes.h"
-#include "ui_uConfig.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +18,8 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -221,7 +225,7 @@ TEST_F(Filtros, OutraJanelaNaoCompletaComZeros)
 
 TEST_F(Filtros, SeletorDoLogoSempreNaPastaDoPrograma)
 {
-    auto& ui = *janela->ui;
+    auto& ui = *Controles(janela);
     ui.NFeGeral_LogoMarca->setText(QStringLiteral("/outro/lugar/logo.bmp"));
     dialogos.escolhas = {QStringLiteral("/tmp/logo.jpg")};
     QTest::mouseClick(ui.sbtnLogoMarca, Qt::LeftButton);
@@ -241,7 +245,7 @@ TEST_F(Filtros, SeletorDoLogoSempreNaPastaDoPrograma)
 
 TEST_F(Filtros, SeletorDaPastaPerguntaAntesDeCriar)
 {
-    auto& ui = *janela->ui;
+    auto& ui = *Controles(janela);
     QTemporaryDir raiz;
     const QString nova = raiz.path() + QStringLiteral("/a/b/c");
 
@@ -280,7 +284,8 @@ TEST_F(Filtros, SeletorDaPastaDepoisDoNaoGuardaODigitado)
 {
     QTemporaryDir raiz;
     const QString nova = raiz.path() + QStringLiteral("/a/b/c");
-    DefineDialogos(nullptr);
+    DialogosQt reais;
+    std::optional<SubstituiCostura<IDialogos>> comReais(reais);
     int passo = 0;
     QString pastaReaberta, digitadoReaberto, pergunta;
     QTimer vigia;
@@ -313,15 +318,15 @@ TEST_F(Filtros, SeletorDaPastaDepoisDoNaoGuardaODigitado)
         }
     });
     vigia.start(20);
-    QTest::mouseClick(janela->ui->sbtnPathSalvar, Qt::LeftButton);
+    QTest::mouseClick(Controles(janela)->sbtnPathSalvar, Qt::LeftButton);
     vigia.stop();
-    DefineDialogos(&dialogos);
+    comReais.reset();
 
     EXPECT_EQ(passo, 3);
     EXPECT_TRUE(pergunta.contains(nova)) << pergunta.toStdString();
     EXPECT_EQ(pastaReaberta, raiz.path());
     EXPECT_EQ(digitadoReaberto, QStringLiteral("a/b/c"));
-    EXPECT_TRUE(janela->ui->NFeGeral_PathSalvar->text().isEmpty());
+    EXPECT_TRUE(Controles(janela)->NFeGeral_PathSalvar->text().isEmpty());
     EXPECT_FALSE(QDir(raiz.path() + QStringLiteral("/a")).exists());
 }
 

@@ -1,11 +1,11 @@
 // Validation and save: what a press of "&Gravar" leaves in the store file
 // and on the screen.
 
+#include "Controles.h"
 #include "JanelaTeste.h"
 #include "TNumericEdit.h"
 #include "TRadioGroup.h"
 #include "TabelaConfiguracoes.h"
-#include "ui_uConfig.h"
 
 #include <QApplication>
 #include <QFile>
@@ -87,7 +87,7 @@ protected:
         return janela;
     }
 
-    void Grava(TfrmPrincipal& janela) { QTest::mouseClick(janela.ui->btnGravar, Qt::LeftButton); }
+    void Grava(TfrmPrincipal& janela) { QTest::mouseClick(Controles(janela)->btnGravar, Qt::LeftButton); }
 
     int QuantosValores()
     {
@@ -344,11 +344,11 @@ TEST_F(Gravacao, CasosDeGravacao)
         GravaNoRegistro([](TRegistry& r) { r.WriteString(QStringLiteral("LETRABANCO"), QStringLiteral("D")); });
         descoberta.impressoras = {QStringLiteral("Alpha"), QStringLiteral("Beta")};
         auto janela = Janela();
-        caso.prepara(*janela->ui);
+        caso.prepara(*Controles(janela));
         Grava(*janela);
         TRegistry registro;
         ASSERT_TRUE(registro.OpenKey(ChaveProduto.toString(), false));
-        caso.verifica(registro, *janela->ui, dialogos);
+        caso.verifica(registro, *Controles(janela), dialogos);
     }
 }
 
@@ -376,8 +376,8 @@ TEST_F(Gravacao, SenhaGuardadaEmOutraMaquinaLidaEGravadaIgual)
 {
     GravaNoRegistro([](TRegistry& r) { r.WriteString(QStringLiteral("CNH"), SenhaConhecidaGuardada); });
     auto janela = Janela();
-    EXPECT_EQ(janela->ui->EdCNH->text(), SenhaConhecida);
-    EXPECT_EQ(janela->ui->EdCNHCnf->text(), SenhaConhecida);
+    EXPECT_EQ(Controles(janela)->EdCNH->text(), SenhaConhecida);
+    EXPECT_EQ(Controles(janela)->EdCNHCnf->text(), SenhaConhecida);
     QFile::remove(CaminhoRegistro());
     Grava(*janela);
     EXPECT_EQ(AbreChave()->ReadStringInteiro(QStringLiteral("CNH")), SenhaConhecidaGuardada);
@@ -410,7 +410,7 @@ namespace {
 TEST_F(Gravacao, ComboGuardadoPorIndiceFicaNaSuaLista)
 {
     auto janela = Janela();
-    QComboBox* drive = janela->ui->NFePrint_Drive;
+    QComboBox* drive = Controles(janela)->NFePrint_Drive;
     const int itens = drive->count();
     struct Caso {
         QString digitado;

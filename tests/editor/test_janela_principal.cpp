@@ -1,6 +1,7 @@
 // The main window's frame: start order, size and title, page switching,
 // dragging, the on-screen rule, minimise and close.
 
+#include "Controles.h"
 #include "JanelaTeste.h"
 #include "JanelaSemBorda.h"
 #include "PravixConfig.h"
@@ -8,8 +9,6 @@
 #include "TabelaConfiguracoes.h"
 #include "uDmMaster.h"
 #include "ufrmSenha.h"
-#include "ui_uConfig.h"
-#include "ui_ufrmSenha.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,46 +28,46 @@ TEST_F(JanelaPrincipal, MolduraSemBordaComTituloETamanho)
     EXPECT_EQ(janela->size(), QSize(1009, 530));
     EXPECT_TRUE(janela->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Pravix Config "));
-    EXPECT_EQ(janela->ui->lblFormCaption->text(), QStringLiteral("Pravix Config "));
-    EXPECT_EQ(janela->ui->pnlGuias->geometry(), QRect(204, 4, 801, 522));
-    EXPECT_EQ(janela->ui->Notebook1->pos(), QPoint(0, 35));
+    EXPECT_EQ(Controles(janela)->lblFormCaption->text(), QStringLiteral("Pravix Config "));
+    EXPECT_EQ(Controles(janela)->pnlGuias->geometry(), QRect(204, 4, 801, 522));
+    EXPECT_EQ(Controles(janela)->Notebook1->pos(), QPoint(0, 35));
     EXPECT_EQ(DataDoSistema, ambiente.hoje);
 }
 
 TEST_F(JanelaPrincipal, BotoesDoMenuSaoUmGrupoComUmSoPressionado)
 {
     auto janela = CriaJanela();
-    QAbstractButton* botoes[] = {janela->ui->btnMenuBancoDeDados, janela->ui->btnMenuSegmentoComercial,
-                                 janela->ui->btnMenuNfceSatEcf, janela->ui->btnMenuGeral, janela->ui->btnMenuVendas};
+    QAbstractButton* botoes[] = {Controles(janela)->btnMenuBancoDeDados, Controles(janela)->btnMenuSegmentoComercial,
+                                 Controles(janela)->btnMenuNfceSatEcf, Controles(janela)->btnMenuGeral, Controles(janela)->btnMenuVendas};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         QTest::mouseClick(botoes[i], Qt::LeftButton);
-        EXPECT_EQ(janela->ui->Notebook1->currentIndex(), i);
+        EXPECT_EQ(Controles(janela)->Notebook1->currentIndex(), i);
         for (int j = 0; j < 5; ++j)
             EXPECT_EQ(botoes[j]->isChecked(), i == j);
     }
-    EXPECT_FALSE(janela->ui->scButton1->isCheckable());
+    EXPECT_FALSE(Controles(janela)->scButton1->isCheckable());
 }
 
 TEST_F(JanelaPrincipal, MostraGuia)
 {
     auto janela = CriaJanela();
     janela->MostraGuia(2);
-    EXPECT_EQ(janela->ui->Notebook1->currentIndex(), 2);
-    EXPECT_TRUE(janela->ui->btnMenuNfceSatEcf->isChecked());
+    EXPECT_EQ(Controles(janela)->Notebook1->currentIndex(), 2);
+    EXPECT_TRUE(Controles(janela)->btnMenuNfceSatEcf->isChecked());
 
     // With its button already down, only the page changes.
-    janela->ui->Notebook1->setCurrentIndex(4);
+    Controles(janela)->Notebook1->setCurrentIndex(4);
     janela->MostraGuia(2);
-    EXPECT_EQ(janela->ui->Notebook1->currentIndex(), 2);
-    EXPECT_TRUE(janela->ui->btnMenuNfceSatEcf->isChecked());
+    EXPECT_EQ(Controles(janela)->Notebook1->currentIndex(), 2);
+    EXPECT_TRUE(Controles(janela)->btnMenuNfceSatEcf->isChecked());
 
     for (int indice : {5, 7, 255}) {
         SCOPED_TRACE(indice);
         janela->MostraGuia(static_cast<quint8>(indice));
-        EXPECT_EQ(janela->ui->Notebook1->currentIndex(), 2);
-        EXPECT_TRUE(janela->ui->btnMenuNfceSatEcf->isChecked());
-        EXPECT_FALSE(janela->ui->btnMenuVendas->isChecked());
+        EXPECT_EQ(Controles(janela)->Notebook1->currentIndex(), 2);
+        EXPECT_TRUE(Controles(janela)->btnMenuNfceSatEcf->isChecked());
+        EXPECT_FALSE(Controles(janela)->btnMenuVendas->isChecked());
     }
 }
 
@@ -85,10 +84,10 @@ TEST_F(JanelaPrincipal, MaquinaOlhadaUmaVezPorCriacao)
     EXPECT_EQ(descoberta.maioresPortasPedidas, QList<int>{64});
     EXPECT_EQ(listagens, 1);
     EXPECT_EQ(procurasUSB, 1);
-    EXPECT_EQ(janela->ui->NFePrint_DevicePorta->itemText(0), QStringLiteral("COM2"));
-    EXPECT_EQ(janela->ui->NFePrint_DevicePorta->itemText(1), QStringLiteral("RAW:Alpha"));
-    EXPECT_EQ(janela->ui->Porta_ImpressoraEtiqueta->findText(QStringLiteral("USB:ZD220")), 1);
-    EXPECT_EQ(janela->ui->NFCeImpressoraWindows->itemText(0), QStringLiteral("Alpha"));
+    EXPECT_EQ(Controles(janela)->NFePrint_DevicePorta->itemText(0), QStringLiteral("COM2"));
+    EXPECT_EQ(Controles(janela)->NFePrint_DevicePorta->itemText(1), QStringLiteral("RAW:Alpha"));
+    EXPECT_EQ(Controles(janela)->Porta_ImpressoraEtiqueta->findText(QStringLiteral("USB:ZD220")), 1);
+    EXPECT_EQ(Controles(janela)->NFCeImpressoraWindows->itemText(0), QStringLiteral("Alpha"));
     // The test's machine is back in place afterwards.
     EXPECT_EQ(&DescobertaDispositivos(), &descoberta);
 }
@@ -146,7 +145,7 @@ TEST_F(JanelaPrincipal, ArrastaPelaBarraOuPeloTituloComQualquerBotao)
     janela->show();
     janela->move(0, 0);
     QApplication::processEvents();
-    for (QWidget* alca : {static_cast<QWidget*>(janela->ui->pnlFormCaprion), static_cast<QWidget*>(janela->ui->lblFormCaption)}) {
+    for (QWidget* alca : {static_cast<QWidget*>(Controles(janela)->pnlFormCaprion), static_cast<QWidget*>(Controles(janela)->lblFormCaption)}) {
         for (Qt::MouseButton botao : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
             SCOPED_TRACE(testing::Message() << alca->objectName().toStdString() << " " << botao);
             janela->move(0, 0);
@@ -182,9 +181,9 @@ TEST_F(JanelaPrincipal, FecharNaoGravaNemPergunta)
     const QByteArray antes = arquivo.readAll();
     arquivo.close();
 
-    for (QAbstractButton* fechar : {static_cast<QAbstractButton*>(janela->ui->scButton1), static_cast<QAbstractButton*>(janela->ui->btnClose)}) {
+    for (QAbstractButton* fechar : {static_cast<QAbstractButton*>(Controles(janela)->scButton1), static_cast<QAbstractButton*>(Controles(janela)->btnClose)}) {
         janela->show();
-        janela->ui->edServidor->setText(QStringLiteral("mudou"));
+        Controles(janela)->edServidor->setText(QStringLiteral("mudou"));
         QTest::mouseClick(fechar, Qt::LeftButton);
         EXPECT_FALSE(janela->isVisible());
     }
@@ -197,7 +196,7 @@ TEST_F(JanelaPrincipal, Minimiza)
 {
     auto janela = CriaJanela();
     janela->show();
-    QTest::mouseClick(janela->ui->btnMinimizar, Qt::LeftButton);
+    QTest::mouseClick(Controles(janela)->btnMinimizar, Qt::LeftButton);
     EXPECT_TRUE(janela->windowState() & Qt::WindowMinimized);
 }
 
@@ -205,14 +204,14 @@ TEST_F(JanelaPrincipal, SenhaCanceladaAindaAplicaRegrasEGravaUmaVez)
 {
     auto janela = CriaJanela();
     TfrmSenha senha;
-    janela->ui->Notebook1->setCurrentIndex(3);
-    QTimer::singleShot(0, &senha, [&] { QTest::mouseClick(senha.ui->btnCancelar, Qt::LeftButton); });
+    Controles(janela)->Notebook1->setCurrentIndex(3);
+    QTimer::singleShot(0, &senha, [&] { QTest::mouseClick(Controles(senha)->btnCancelar, Qt::LeftButton); });
     janela->Mostra();
 
     EXPECT_TRUE(ambiente.terminoPedido);
     EXPECT_FALSE(janela->isVisible());
-    EXPECT_EQ(janela->ui->Notebook1->currentIndex(), 0);
-    EXPECT_TRUE(janela->ui->btnMenuBancoDeDados->isChecked());
+    EXPECT_EQ(Controles(janela)->Notebook1->currentIndex(), 0);
+    EXPECT_TRUE(Controles(janela)->btnMenuBancoDeDados->isChecked());
     // The silent save ran: no box, every value written.
     EXPECT_TRUE(dialogos.mostradas.empty());
     auto registro = AbreChave();
@@ -225,15 +224,15 @@ TEST_F(JanelaPrincipal, SenhaAceitaMostraAJanelaNoBancoDeDados)
     auto janela = CriaJanela();
     TfrmSenha senha;
     QTimer::singleShot(0, &senha, [&] {
-        QTest::keyClicks(senha.ui->edSenha, QStringLiteral("mire740"));
-        QTest::keyClick(senha.ui->edSenha, Qt::Key_Return);
+        QTest::keyClicks(Controles(senha)->edSenha, QStringLiteral("mire740"));
+        QTest::keyClick(Controles(senha)->edSenha, Qt::Key_Return);
     });
     janela->Mostra();
     EXPECT_FALSE(ambiente.terminoPedido);
     EXPECT_TRUE(janela->isVisible());
     const QSize tela = TamanhoTelaPrincipal();
     EXPECT_EQ(janela->pos(), PosicaoNaTela(QRect(QPoint((tela.width() - 1009) / 2, (tela.height() - 530) / 2), QSize(1009, 530)), tela));
-    EXPECT_EQ(janela->ui->Notebook1->currentIndex(), 0);
+    EXPECT_EQ(Controles(janela)->Notebook1->currentIndex(), 0);
     EXPECT_TRUE(dialogos.mostradas.empty());
 }
 
@@ -254,8 +253,8 @@ TEST_F(JanelaPrincipal, CaixaDaPrimeiraExibicaoSobreAJanelaJaPosta)
     };
     TfrmSenha senha;
     QTimer::singleShot(0, &senha, [&] {
-        QTest::keyClicks(senha.ui->edSenha, QStringLiteral("mire740"));
-        QTest::keyClick(senha.ui->edSenha, Qt::Key_Return);
+        QTest::keyClicks(Controles(senha)->edSenha, QStringLiteral("mire740"));
+        QTest::keyClick(Controles(senha)->edSenha, Qt::Key_Return);
     });
     janela->Mostra();
     ASSERT_EQ(dialogos.Caixas().size(), 1);
@@ -278,12 +277,12 @@ TEST(Inicio, OrdemDaPartida)
         ASSERT_NE(DmMaster, nullptr);
         // The window was created (lists filled, first-run set written) and
         // is not on the screen while the password is asked.
-        EXPECT_EQ(frmPrincipal->ui->ACBrTefGP->count(), 19);
+        EXPECT_EQ(Controles(frmPrincipal)->ACBrTefGP->count(), 19);
         EXPECT_TRUE(QFile::exists(CaminhoArquivoRegistro()));
         EXPECT_FALSE(frmPrincipal->isVisible());
         EXPECT_TRUE(frmSenha->isVisible());
         verificado = true;
-        QTest::mouseClick(frmSenha->ui->btnCancelar, Qt::LeftButton);
+        QTest::mouseClick(Controles(frmSenha)->btnCancelar, Qt::LeftButton);
     });
     EXPECT_EQ(PravixConfig(*qApp), 0);
     EXPECT_TRUE(verificado);

@@ -1,11 +1,11 @@
 // The rules of dependent options, driven as a user drives them: clicks on
 // the boxes and options of a real window.
 
+#include "Controles.h"
 #include "JanelaTeste.h"
 #include "TNumericEdit.h"
 #include "TRadioGroup.h"
 #include "TShape.h"
-#include "ui_uConfig.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -25,7 +25,7 @@ protected:
 
 TEST_F(Regras, ModoFiscalExclusivoComPaginas)
 {
-    auto& ui = *janela->ui;
+    auto& ui = *Controles(janela);
     Clica(ui.SAT);
     EXPECT_TRUE(ui.SAT->isChecked());
     EXPECT_FALSE(ui.NFCe->isEnabled());
@@ -57,7 +57,7 @@ TEST_F(Regras, ModoFiscalExclusivoComPaginas)
 
 TEST_F(Regras, SemModoFiscalEscondeEDesabilitaMasMantemValores)
 {
-    auto& ui = *janela->ui;
+    auto& ui = *Controles(janela);
     ui.COPIAS_TEF->setText(QStringLiteral("3"));
     ui.Caixa_Num->setValue(12);
     for (QWidget* w : {static_cast<QWidget*>(ui.pnlNumCaixa), static_cast<QWidget*>(ui.rgTipoTEF),
@@ -73,7 +73,7 @@ TEST_F(Regras, SemModoFiscalEscondeEDesabilitaMasMantemValores)
 
 TEST_F(Regras, TiposDeTEF)
 {
-    auto& ui = *janela->ui;
+    auto& ui = *Controles(janela);
     janela->MostraGuia(2);
     Clica(ui.POSSUI_IF); // makes the TEF group visible
     ui.COPIAS_TEF->setText(QStringLiteral("2"));
@@ -109,7 +109,7 @@ TEST_F(Regras, TiposDeTEF)
 
 TEST_F(Regras, OffLineEVariosBancos)
 {
-    auto& ui = *janela->ui;
+    auto& ui = *Controles(janela);
     Clica(ui.cbUsarVarBan);
     EXPECT_EQ(ui.pgConfiguracao->currentWidget(), ui.tsVarBancos);
     Clica(ui.cbUsarBancoOffline);
@@ -128,7 +128,7 @@ TEST_F(Regras, OffLineEVariosBancos)
 
 TEST_F(Regras, ServidorSegueALocalizacao)
 {
-    auto& ui = *janela->ui;
+    auto& ui = *Controles(janela);
     // The empty key loaded "Local" in both groups.
     EXPECT_FALSE(ui.edServidor->isEnabled());
     EXPECT_FALSE(ui.lbServidor->isEnabled());
@@ -156,7 +156,7 @@ TEST_F(Regras, ServidorSegueALocalizacao)
 
 TEST_F(Regras, ContadorDePedidos)
 {
-    auto& ui = *janela->ui;
+    auto& ui = *Controles(janela);
     // The empty key unticked it: counter 0 and disabled.
     EXPECT_FALSE(ui.eContador->isEnabled());
     Clica(ui.cbContador);
@@ -175,7 +175,7 @@ TEST_F(Regras, ContadorDePedidos)
 
 TEST_F(Regras, ConsistirEstoque)
 {
-    auto& ui = *janela->ui;
+    auto& ui = *Controles(janela);
     Clica(ui.ckbxCE);
     EXPECT_TRUE(ui.edSenhaLiberacao->isEnabled());
     EXPECT_TRUE(ui.lbSenhaLiberacao->isEnabled());
@@ -191,7 +191,7 @@ TEST_F(Regras, ConsistirEstoque)
 
 TEST_F(Regras, Grade)
 {
-    auto& ui = *janela->ui;
+    auto& ui = *Controles(janela);
     ASSERT_TRUE(ui.cbGrade->isChecked());
     Clica(ui.cbGrade);
     EXPECT_TRUE(ui.cbGrade_ConsultaLoja->isChecked());
@@ -213,7 +213,7 @@ TEST_F(Regras, Grade)
 
 TEST_F(Regras, ChaveDoAvaliadorPintaOsBotoes)
 {
-    auto& ui = *janela->ui;
+    auto& ui = *Controles(janela);
     Clica(ui.cbMobileAvaliador_Ativar);
     for (auto [forma, botao] : {std::pair{ui.Shape2, ui.btnCelularTestarAvaliador}, std::pair{ui.Shape3, ui.btnCelularSimularAvaliacao}}) {
         EXPECT_TRUE(botao->isEnabled());
@@ -235,7 +235,7 @@ TEST_F(Regras, ChaveDoAvaliadorPintaOsBotoes)
 
 TEST_F(Regras, ImpressaoCompactaEBalanca)
 {
-    auto& ui = *janela->ui;
+    auto& ui = *Controles(janela);
     EXPECT_FALSE(ui.NFCeImpressoraWindows->isEnabled());
     EXPECT_FALSE(ui.Label59->isEnabled());
     Clica(ui.NFCeImpressaoEconomica);

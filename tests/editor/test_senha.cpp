@@ -1,10 +1,10 @@
 // The access password dialog as a person uses it: typing, OK, Enter,
 // Escape, wrong tries and the fourth try that closes it.
 
+#include "Controles.h"
 #include "Duplas.h"
 #include "ProgramaXvfb.h"
 #include "ufrmSenha.h"
-#include "ui_ufrmSenha.h"
 
 #include <QSignalSpy>
 #include <QStyle>
@@ -38,7 +38,7 @@ protected:
         return dialogo.ShowModal();
     }
 
-    void Digita(const QString& texto) { QTest::keyClicks(dialogo.ui->edSenha, texto); }
+    void Digita(const QString& texto) { QTest::keyClicks(Controles(dialogo)->edSenha, texto); }
 
     DialogosRoteiro dialogos;
     TfrmSenha dialogo;
@@ -49,11 +49,11 @@ TEST_F(Senha, LayoutDoDialogo)
 {
     EXPECT_EQ(dialogo.size(), QSize(362, 167));
     EXPECT_TRUE(dialogo.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(dialogo.ui->lblFormCaption->text(), QStringLiteral("Pravix Config [Senha de acesso]"));
-    EXPECT_EQ(dialogo.ui->edSenha->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Controles(dialogo)->lblFormCaption->text(), QStringLiteral("Pravix Config [Senha de acesso]"));
+    EXPECT_EQ(Controles(dialogo)->edSenha->echoMode(), QLineEdit::Password);
     QStyleOption opcao;
-    opcao.initFrom(dialogo.ui->edSenha);
-    EXPECT_EQ(dialogo.ui->edSenha->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &opcao, dialogo.ui->edSenha), u'#');
+    opcao.initFrom(Controles(dialogo)->edSenha);
+    EXPECT_EQ(Controles(dialogo)->edSenha->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &opcao, Controles(dialogo)->edSenha), u'#');
 }
 
 TEST_F(Senha, TextoDigitadoDecideOResultado)
@@ -75,10 +75,10 @@ TEST_F(Senha, TextoDigitadoDecideOResultado)
         SCOPED_TRACE(caso.digitado.toStdString());
         TentativasSenha = 0;
         dialogos.mostradas.clear();
-        dialogo.ui->edSenha->clear();
+        Controles(dialogo)->edSenha->clear();
         const TModalResult resultado = Mostra([&] {
             Digita(caso.digitado);
-            QTest::mouseClick(dialogo.ui->btnOK, Qt::LeftButton);
+            QTest::mouseClick(Controles(dialogo)->btnOK, Qt::LeftButton);
         });
         EXPECT_EQ(resultado, caso.aceito ? mrOk : mrCancel);
         EXPECT_EQ(dialogos.mostradas.size(), caso.aceito ? 0u : 1u);
@@ -92,9 +92,9 @@ TEST_F(Senha, SenhaErradaMostraCaixaMantemTextoEFoco)
     QString textoDepois;
     Mostra([&] {
         Digita(QStringLiteral("abc"));
-        QTest::mouseClick(dialogo.ui->btnOK, Qt::LeftButton);
-        focadoDepois = dialogo.focusWidget() == dialogo.ui->edSenha;
-        textoDepois = dialogo.ui->edSenha->text();
+        QTest::mouseClick(Controles(dialogo)->btnOK, Qt::LeftButton);
+        focadoDepois = dialogo.focusWidget() == Controles(dialogo)->edSenha;
+        textoDepois = Controles(dialogo)->edSenha->text();
     });
     ASSERT_EQ(dialogos.mostradas.size(), 1u);
     EXPECT_EQ(dialogos.mostradas[0].texto, QStringLiteral("Senha inválida - Acesso negado!"));
@@ -110,7 +110,7 @@ TEST_F(Senha, QuartaTentativaMostraAsDuasCaixasEFecha)
     std::vector<bool> abertoAposTentativa;
     const TModalResult resultado = Mostra([&] {
         for (int i = 0; i < 4; ++i) {
-            QTest::mouseClick(dialogo.ui->btnOK, Qt::LeftButton);
+            QTest::mouseClick(Controles(dialogo)->btnOK, Qt::LeftButton);
             abertoAposTentativa.push_back(dialogo.isVisible());
         }
     });
@@ -127,25 +127,25 @@ TEST_F(Senha, QuartaTentativaMostraAsDuasCaixasEFecha)
 TEST_F(Senha, TentativasContamPelaExecucaoInteira)
 {
     TentativasSenha = 3;
-    const TModalResult resultado = Mostra([&] { QTest::mouseClick(dialogo.ui->btnOK, Qt::LeftButton); });
+    const TModalResult resultado = Mostra([&] { QTest::mouseClick(Controles(dialogo)->btnOK, Qt::LeftButton); });
     EXPECT_EQ(resultado, mrCancel);
     EXPECT_EQ(dialogos.Textos().size(), 2);
 }
 
 TEST_F(Senha, EnterFuncionaComoOkSemChegarAoEdit)
 {
-    QSignalSpy enterNoEdit(dialogo.ui->edSenha, &QLineEdit::returnPressed);
+    QSignalSpy enterNoEdit(Controles(dialogo)->edSenha, &QLineEdit::returnPressed);
     const TModalResult resultado = Mostra([&] {
         Digita(QStringLiteral("MIRE740"));
-        QTest::keyClick(dialogo.ui->edSenha, Qt::Key_Return);
+        QTest::keyClick(Controles(dialogo)->edSenha, Qt::Key_Return);
     });
     EXPECT_EQ(resultado, mrOk);
     EXPECT_EQ(enterNoEdit.count(), 0);
 
-    dialogo.ui->edSenha->clear();
+    Controles(dialogo)->edSenha->clear();
     Mostra([&] {
         Digita(QStringLiteral("X"));
-        QTest::keyClick(dialogo.ui->edSenha, Qt::Key_Enter);
+        QTest::keyClick(Controles(dialogo)->edSenha, Qt::Key_Enter);
     });
     EXPECT_EQ(dialogos.Textos(), QStringList{QStringLiteral("Senha inválida - Acesso negado!")});
     EXPECT_EQ(enterNoEdit.count(), 0);
@@ -157,9 +157,9 @@ TEST_F(Senha, EscapeNaoFechaNemLimpa)
     bool abertoDepois = false;
     Mostra([&] {
         Digita(QStringLiteral("AB"));
-        QTest::keyClick(dialogo.ui->edSenha, Qt::Key_Escape);
+        QTest::keyClick(Controles(dialogo)->edSenha, Qt::Key_Escape);
         QTest::keyClick(&dialogo, Qt::Key_Escape);
-        textoDepois = dialogo.ui->edSenha->text();
+        textoDepois = Controles(dialogo)->edSenha->text();
         abertoDepois = dialogo.isVisible();
     });
     EXPECT_TRUE(abertoDepois);
@@ -168,7 +168,7 @@ TEST_F(Senha, EscapeNaoFechaNemLimpa)
 
 TEST_F(Senha, CancelarEFecharPeloSistemaDaoCancel)
 {
-    EXPECT_EQ(Mostra([&] { QTest::mouseClick(dialogo.ui->btnCancelar, Qt::LeftButton); }), mrCancel);
+    EXPECT_EQ(Mostra([&] { QTest::mouseClick(Controles(dialogo)->btnCancelar, Qt::LeftButton); }), mrCancel);
     EXPECT_EQ(Mostra([&] { dialogo.close(); }), mrCancel);
     EXPECT_EQ(TentativasSenha, 0);
     EXPECT_TRUE(dialogos.mostradas.empty());
@@ -177,7 +177,7 @@ TEST_F(Senha, CancelarEFecharPeloSistemaDaoCancel)
 TEST_F(Senha, FocoComecaNoEdit)
 {
     bool focado = false;
-    Mostra([&] { focado = dialogo.focusWidget() == dialogo.ui->edSenha; });
+    Mostra([&] { focado = dialogo.focusWidget() == Controles(dialogo)->edSenha; });
     EXPECT_TRUE(focado);
 }
 

@@ -1,10 +1,10 @@
 // The main window's evaluator routines, on the real main window: the switch
 // "Ativar" read at every call, one client per press, the fixed test request.
 #include "Biblioteca.MobileAvaliador.h"
+#include "Controles.h"
 #include "JanelaComDispositivo.h"
 #include "LocalidadePadrao.h"
 #include "PedidosAvaliador.h"
-#include "ui_uConfig.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -21,7 +21,7 @@ protected:
         JanelaComDispositivo::TearDown();
     }
 
-    void Ativa(bool ligado) { janela->ui->cbMobileAvaliador_Ativar->setChecked(ligado); }
+    void Ativa(bool ligado) { Controles(janela)->cbMobileAvaliador_Ativar->setChecked(ligado); }
 };
 
 TEST_F(RotinasAvaliador, DesligadoNadaECriadoNemEnviado)

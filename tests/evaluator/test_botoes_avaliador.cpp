@@ -6,13 +6,14 @@
 #include "Biblioteca.MobileAvaliador.h"
 #include "CaixasReais.h"
 #include "ClienteHttp.h"
+#include "Controles.h"
+#include "Costura.h"
 #include "Dialogos.h"
 #include "DispositivoHttpTeste.h"
 #include "EscutaTcp.h"
 #include "JanelaComBanco.h"
 #include "PedidosAvaliador.h"
 #include "ServidorFirebird.h"
-#include "ui_uConfig.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -44,18 +46,12 @@ protected:
     {
         DispensaProxies();
         JanelaComBanco::SetUp();
-        ui = janela->ui;
+        ui = Controles(janela);
         ui->cbMobileAvaliador_Ativar->setChecked(true);
         ui->cbxLoja->setCurrentIndex(0); // "01"
         ui->Caixa_Num->setValue(1);
         ui->LblMobielIP->setText(RotuloAntes);
         dialogos.aoMostrar = [this](const CaixaMostrada&) { rotuloNasCaixas << ui->LblMobielIP->text(); };
-    }
-
-    void TearDown() override
-    {
-        DefineClienteHttp(nullptr);
-        JanelaComBanco::TearDown();
     }
 
     // The device registered for store "01", till 1, at `ip`.
@@ -143,8 +139,9 @@ TEST_P(OQueOUsuarioVe, MensagensRotuloEPedidos)
         ui->edDbPorta->setText(QString::number(PortaLivre()));
     // The product waits 30000 ms for an answer; here a slow device is cut at 1 s.
     ClienteHttpCurl curto(1000);
+    std::optional<SubstituiCostura<IClienteHttp>> curtoInstalado;
     if (caso.atrasoMs > 0)
-        DefineClienteHttp(&curto);
+        curtoInstalado.emplace(curto);
 
     ui->btnCelularTestarAvaliador->click();
 
@@ -225,8 +222,9 @@ TEST_F(BotoesAvaliador, TextoDoDispositivoEDoBancoApareceComoTexto)
     const QByteArray razao = "<b>x</b><a href='file:///etc'>y</a><img src='file:///etc/a.png'>";
     dispositivo.Responde(RespostaRoteiro::Json(R"({"status":"deu certo"})", 503, razao));
     Registra(dispositivo.Ip());
-    DefineDialogos(nullptr);
     {
+        DialogosQt reais;
+        SubstituiCostura<IDialogos> comReais(reais);
         RespondeCaixas respostas;
         ui->btnCelularTestarAvaliador->click();
         const std::vector<CaixaReal>& vistas = respostas.Vistas();
@@ -238,7 +236,6 @@ TEST_F(BotoesAvaliador, TextoDoDispositivoEDoBancoApareceComoTexto)
             EXPECT_FALSE(vista.abreLinks) << vista.texto.toStdString();
         }
     }
-    DefineDialogos(&dialogos);
 
     const QString ipDeFora = QStringLiteral("<b>10.0.0.1</b>");
     Registra(ipDeFora);

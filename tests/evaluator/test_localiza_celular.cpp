@@ -3,6 +3,7 @@
 // the row found, none, two, an empty address, quotes in the store, no store
 // chosen, the database out of reach, a query that fails for good, and a
 // failed lookup forgetting an address found before.
+#include "Controles.h"
 #include "DispositivoHttpTeste.h"
 #include "EscutaTcp.h"
 #include "JanelaComBanco.h"
@@ -10,7 +11,6 @@
 #include "PedidosAvaliador.h"
 #include "ServidorFirebird.h"
 #include "WebServ.MobileAvaliador.h"
-#include "ui_uConfig.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -34,14 +34,14 @@ protected:
 
     void Tela(const QString& loja, int caixa)
     {
-        QComboBox& lista = *janela->ui->cbxLoja;
+        QComboBox& lista = *Controles(janela)->cbxLoja;
         int indice = lista.findText(loja);
         if (indice < 0 && !loja.isEmpty()) {
             lista.addItem(loja);
             indice = lista.count() - 1;
         }
         lista.setCurrentIndex(indice);
-        janela->ui->Caixa_Num->setValue(caixa);
+        Controles(janela)->Caixa_Num->setValue(caixa);
     }
 
     // The lookup's aftermath in every outcome: its query freed, the connection closed.
@@ -164,7 +164,7 @@ TEST_F(LocalizaCelular, SemLojaEscolhidaProcuraALojaVazia)
 {
     const QString pasta = UsaBanco(LinhaCelular(QStringLiteral("a"), QStringLiteral("10.0.0.1"), QStringLiteral("01"), 5));
     Tela(QString(), 5);
-    ASSERT_EQ(janela->ui->cbxLoja->currentText(), QString());
+    ASSERT_EQ(Controles(janela)->cbxLoja->currentText(), QString());
 
     TMobileAvaliador semLinha(&form);
     EXPECT_EQ(semLinha.getCelularIP(), QString());
@@ -182,7 +182,7 @@ TEST_F(LocalizaCelular, BancoInacessivelMostraSoAMensagemDaConexao)
 {
     UsaBanco(LinhaCelular(QStringLiteral("a"), QStringLiteral("10.0.0.1"), QStringLiteral("01"), 5));
     Tela(QStringLiteral("01"), 5);
-    janela->ui->edDbPorta->setText(QString::number(PortaLivre()));
+    Controles(janela)->edDbPorta->setText(QString::number(PortaLivre()));
 
     TMobileAvaliador cliente(&form);
 
@@ -249,7 +249,7 @@ TEST_F(LocalizaCelular, LocalizacaoQueFalhaEsqueceOEnderecoAnterior)
         TMobileAvaliador cliente(&form);
         ASSERT_EQ(cliente.getCelularIP(), dispositivo.Ip());
         // Changed on screen during the wait before the repeat.
-        ambiente.aoEsperar = [&](int) { caso.muda(*janela->ui); };
+        ambiente.aoEsperar = [&](int) { caso.muda(*Controles(janela)); };
 
         EXPECT_FALSE(cliente.Executa(&form, MobAval_TestarAvaliador, QStringLiteral("1"), {}, {}, 1, 3));
 

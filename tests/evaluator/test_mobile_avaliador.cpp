@@ -3,11 +3,12 @@
 // through the data module on the main window's values, with the database
 // client, the dialogs and the surroundings scripted.
 #include "ClienteHttp.h"
+#include "Controles.h"
+#include "Costura.h"
 #include "JanelaComDispositivo.h"
 #include "LocalidadePadrao.h"
 #include "PedidosAvaliador.h"
 #include "WebServ.MobileAvaliador.h"
-#include "ui_uConfig.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -39,9 +40,9 @@ public:
     ClienteHttpObservado(AmbienteRoteiro& ambiente, CelularesRoteiro& banco, int tempoLimiteMaximoMs)
         : m_real(tempoLimiteMaximoMs), m_ambiente(ambiente), m_banco(banco)
     {
-        DefineClienteHttp(this);
     }
-    ~ClienteHttpObservado() override { DefineClienteHttp(nullptr); }
+    ClienteHttpObservado(const ClienteHttpObservado&) = delete;
+    ClienteHttpObservado& operator=(const ClienteHttpObservado&) = delete;
 
     RespostaHttp Executa(const RequisicaoHttp& requisicao) override
     {
@@ -56,6 +57,7 @@ private:
     ClienteHttpCurl m_real;
     AmbienteRoteiro& m_ambiente;
     CelularesRoteiro& m_banco;
+    SubstituiCostura<IClienteHttp> m_instalado{*this};
 };
 
 class Avaliador : public JanelaComDispositivo {
@@ -63,7 +65,7 @@ protected:
     void SetUp() override
     {
         JanelaComDispositivo::SetUp();
-        janela->ui->edDbPorta->setText(QStringLiteral("3051"));
+        Controles(janela)->edDbPorta->setText(QStringLiteral("3051"));
     }
 
     // A client for the calling form; what its creation left in the
@@ -99,8 +101,8 @@ const QString NaoConectou = QStringLiteral("Não foi possível conectar:\r\n\r\n
 
 TEST_F(Avaliador, CriacaoAchaODispositivoEComecaSemResposta)
 {
-    janela->ui->cbxLoja->setCurrentIndex(6);
-    janela->ui->Caixa_Num->setValue(12);
+    Controles(janela)->cbxLoja->setCurrentIndex(6);
+    Controles(janela)->Caixa_Num->setValue(12);
     const auto cliente = std::make_unique<TMobileAvaliador>(&form);
 
     EXPECT_EQ(cliente->parent(), &form);

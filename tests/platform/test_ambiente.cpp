@@ -5,6 +5,7 @@
 // have a program of their own.
 
 #include "Ambiente.h"
+#include "Costura.h"
 #include "Dialogos.h"
 #include "Excecoes.h"
 
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -45,20 +48,21 @@ protected:
     void TearDown() override
     {
         RetomaLacos();
-        delete m_ambiente;
-        DefineAmbiente(nullptr);
+        m_instalado.reset();
+        m_ambiente.reset();
     }
     // A fresh real seam, so each test starts with no end asked for.
     AmbienteQt& Novo()
     {
-        delete m_ambiente;
-        m_ambiente = new AmbienteQt;
-        DefineAmbiente(m_ambiente);
+        m_instalado.reset();
+        m_ambiente = std::make_unique<AmbienteQt>();
+        m_instalado.emplace(*m_ambiente);
         return *m_ambiente;
     }
 
 private:
-    AmbienteQt* m_ambiente = nullptr;
+    std::unique_ptr<AmbienteQt> m_ambiente;
+    std::optional<SubstituiCostura<IAmbiente>> m_instalado;
 };
 
 TEST_F(AmbienteReal, SinalAcordaAEsperaNaHora)

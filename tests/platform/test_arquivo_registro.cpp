@@ -27,7 +27,7 @@ QByteArray Dword(quint32 v)
     return b;
 }
 
-QByteArray EscreveUmValor(quint32 tipo, const QByteArray& dados, const QString& nome = QStringLiteral("V"))
+QByteArray EscreveUmValor(TipoRegistro tipo, const QByteArray& dados, const QString& nome = QStringLiteral("V"))
 {
     DocumentoRegistro doc;
     doc.Obtem(ChavePravix).Grava(nome, tipo, dados);
@@ -77,20 +77,20 @@ TEST(ArquivoRegistro, EscreveOFormatoFixoDeCadaTipo)
 {
     DocumentoRegistro doc;
     ChaveRegistro& chave = doc.Obtem(ChavePravix);
-    chave.Grava(QStringLiteral("Servidor"), TipoDado::Texto, BytesDeTexto(QStringLiteral("SERVIDOR")));
-    chave.Grava(QStringLiteral("Caminho"), TipoDado::Texto, BytesDeTexto(QStringLiteral("c:\\Pravix \"x\"")));
-    chave.Grava(QStringLiteral("Vazio"), TipoDado::Texto, BytesDeTexto(QString()));
-    chave.Grava(QStringLiteral("Acentos"), TipoDado::Texto, BytesDeTexto(QStringLiteral("Usuário € \U0001F600")));
-    chave.Grava(QStringLiteral("Segmento"), TipoDado::Dword, Dword(2));
-    chave.Grava(QStringLiteral("Negativo"), TipoDado::Dword, Dword(static_cast<quint32>(-1)));
-    chave.Grava(QStringLiteral("Margem"), TipoDado::Binario, Hex("9a9999999999e93f")); // 0.8
-    chave.Grava(QStringLiteral("Expandido"), TipoDado::TextoExpandido, BytesDeTexto(QStringLiteral("%A%")));
-    chave.Grava(QStringLiteral("Multi"), 7, Hex("410000000000"));
-    chave.Grava(QStringLiteral("Qword"), 11, Hex("0102030405060708"));
-    chave.Grava(QStringLiteral("Nada"), TipoDado::Nenhum, QByteArray());
-    chave.Grava(QStringLiteral("DwordCurto"), TipoDado::Dword, Hex("0102"));
-    chave.Grava(QStringLiteral("Bi\\na\"rio"), TipoDado::Binario, QByteArray());
-    chave.Grava(QString(), TipoDado::Texto, BytesDeTexto(QStringLiteral("padrão")));
+    chave.Grava(QStringLiteral("Servidor"), TipoRegistro::Texto, BytesDeTexto(QStringLiteral("SERVIDOR")));
+    chave.Grava(QStringLiteral("Caminho"), TipoRegistro::Texto, BytesDeTexto(QStringLiteral("c:\\Pravix \"x\"")));
+    chave.Grava(QStringLiteral("Vazio"), TipoRegistro::Texto, BytesDeTexto(QString()));
+    chave.Grava(QStringLiteral("Acentos"), TipoRegistro::Texto, BytesDeTexto(QStringLiteral("Usuário € \U0001F600")));
+    chave.Grava(QStringLiteral("Segmento"), TipoRegistro::Dword, Dword(2));
+    chave.Grava(QStringLiteral("Negativo"), TipoRegistro::Dword, Dword(static_cast<quint32>(-1)));
+    chave.Grava(QStringLiteral("Margem"), TipoRegistro::Binario, Hex("9a9999999999e93f")); // 0.8
+    chave.Grava(QStringLiteral("Expandido"), TipoRegistro::TextoExpandido, BytesDeTexto(QStringLiteral("%A%")));
+    chave.Grava(QStringLiteral("Multi"), TipoRegistro{7}, Hex("410000000000"));
+    chave.Grava(QStringLiteral("Qword"), TipoRegistro{11}, Hex("0102030405060708"));
+    chave.Grava(QStringLiteral("Nada"), TipoRegistro::Nenhum, QByteArray());
+    chave.Grava(QStringLiteral("DwordCurto"), TipoRegistro::Dword, Hex("0102"));
+    chave.Grava(QStringLiteral("Bi\\na\"rio"), TipoRegistro::Binario, QByteArray());
+    chave.Grava(QString(), TipoRegistro::Texto, BytesDeTexto(QStringLiteral("padrão")));
     doc.Obtem(QStringLiteral("HKEY_CURRENT_USER\\Software\\Outro"));
 
     const QByteArray esperado =
@@ -153,17 +153,17 @@ TEST(ArquivoRegistro, TextoQueNaoCabeEntreAspasViraHex1)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.descricao);
-        const QByteArray arquivo = EscreveUmValor(TipoDado::Texto, BytesDeTexto(caso.texto));
+        const QByteArray arquivo = EscreveUmValor(TipoRegistro::Texto, BytesDeTexto(caso.texto));
         EXPECT_EQ(LinhasDoValor(arquivo).toStdString(), caso.linha.toStdString());
         const DocumentoRegistro relido = LeDocumentoRegistro(arquivo);
         const ValorRegistro* v = relido.Localiza(ChavePravix)->Localiza(QStringLiteral("V"));
         ASSERT_NE(v, nullptr);
-        EXPECT_EQ(v->tipo, TipoDado::Texto);
+        EXPECT_EQ(v->tipo, TipoRegistro::Texto);
         EXPECT_EQ(TextoDeBytes(v->dados), caso.texto + QChar(u'\0'));
     }
     // REG_SZ data that is not one text plus its NUL keeps its exact bytes.
     for (const QByteArray& dados : {Hex("4100"), Hex("410042"), QByteArray()}) {
-        const QByteArray arquivo = EscreveUmValor(TipoDado::Texto, dados);
+        const QByteArray arquivo = EscreveUmValor(TipoRegistro::Texto, dados);
         EXPECT_TRUE(LinhasDoValor(arquivo).startsWith("\"V\"=hex(1):")) << arquivo.toStdString();
         EXPECT_EQ(LeDocumentoRegistro(arquivo).Chaves()[0].Valores()[0].dados, dados);
     }
@@ -174,7 +174,7 @@ TEST(ArquivoRegistro, ListaHexLongaQuebraComoORegedit)
     QByteArray dados;
     for (int i = 0; i < 300; ++i)
         dados.append(static_cast<char>(i));
-    const QByteArray arquivo = EscreveUmValor(TipoDado::Binario, dados, QStringLiteral("MSG_IF"));
+    const QByteArray arquivo = EscreveUmValor(TipoRegistro::Binario, dados, QStringLiteral("MSG_IF"));
     const QList<QByteArray> linhas = LinhasDoValor(arquivo).split('\n');
     ASSERT_GT(linhas.size(), 3);
     EXPECT_TRUE(linhas[0].startsWith("\"MSG_IF\"=hex:00,01,"));
@@ -196,48 +196,48 @@ TEST(ArquivoRegistro, AceitaAsVariantesDeEntrada)
         const char* descricao;
         QByteArray arquivo;
         const char* nome;
-        quint32 tipo;
+        TipoRegistro tipo;
         QByteArray dados;
     };
     const QByteArray cab = CabecalhoPravix;
     const Caso casos[] = {
         {"CRLF line ends",
          "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\r\n\"A\"=\"x\"\r\n\r\n",
-         "A", TipoDado::Texto, BytesDeTexto(QStringLiteral("x"))},
-        {"byte-order mark", "\xEF\xBB\xBF" + cab + "\"A\"=dword:00000001\n", "A", TipoDado::Dword, Dword(1)},
+         "A", TipoRegistro::Texto, BytesDeTexto(QStringLiteral("x"))},
+        {"byte-order mark", "\xEF\xBB\xBF" + cab + "\"A\"=dword:00000001\n", "A", TipoRegistro::Dword, Dword(1)},
         {"blank lines and comments anywhere",
          "\n; written by hand\nWindows Registry Editor Version 5.00\n\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n; note\n\n\"A\"=\"x\"\n  ; indented\n",
-         "A", TipoDado::Texto, BytesDeTexto(QStringLiteral("x"))},
+         "A", TipoRegistro::Texto, BytesDeTexto(QStringLiteral("x"))},
         {"REGEDIT4 header", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n\"A\"=dword:0000000a\n", "A",
-         TipoDado::Dword, Dword(10)},
-        {"hex continued regedit style", cab + "\"A\"=hex:01,02,\\\n  03,04\n", "A", TipoDado::Binario, Hex("01020304")},
-        {"hex continued with CRLF and no indent", cab + "\"A\"=hex:01,02,\\\r\n03,04\r\n", "A", TipoDado::Binario,
+         TipoRegistro::Dword, Dword(10)},
+        {"hex continued regedit style", cab + "\"A\"=hex:01,02,\\\n  03,04\n", "A", TipoRegistro::Binario, Hex("01020304")},
+        {"hex continued with CRLF and no indent", cab + "\"A\"=hex:01,02,\\\r\n03,04\r\n", "A", TipoRegistro::Binario,
          Hex("01020304")},
-        {"hex continued over three lines", cab + "\"A\"=hex(1):41,00,\\\n  42,00,\\\n  00,00\n", "A", TipoDado::Texto,
+        {"hex continued over three lines", cab + "\"A\"=hex(1):41,00,\\\n  42,00,\\\n  00,00\n", "A", TipoRegistro::Texto,
          BytesDeTexto(QStringLiteral("AB"))},
         {"continuation that meets a blank line", cab + "\"A\"=hex:01,\\\n\n\"B\"=dword:00000000\n", "A",
-         TipoDado::Binario, Hex("01")},
-        {"continuation that meets the end of file", cab + "\"A\"=hex:01,\\\n", "A", TipoDado::Binario, Hex("01")},
-        {"upper-case hex digits and prefixes", cab + "\"A\"=HEX:9A,FF\n", "A", TipoDado::Binario, Hex("9aff")},
-        {"upper-case dword", cab + "\"A\"=DWORD:FFFFFFFE\n", "A", TipoDado::Dword, Dword(0xFFFFFFFE)},
-        {"short dword", cab + "\"A\"=dword:7\n", "A", TipoDado::Dword, Dword(7)},
-        {"hex(2) is expandable text", cab + "\"A\"=hex(2):25,00,41,00,00,00\n", "A", TipoDado::TextoExpandido,
+         TipoRegistro::Binario, Hex("01")},
+        {"continuation that meets the end of file", cab + "\"A\"=hex:01,\\\n", "A", TipoRegistro::Binario, Hex("01")},
+        {"upper-case hex digits and prefixes", cab + "\"A\"=HEX:9A,FF\n", "A", TipoRegistro::Binario, Hex("9aff")},
+        {"upper-case dword", cab + "\"A\"=DWORD:FFFFFFFE\n", "A", TipoRegistro::Dword, Dword(0xFFFFFFFE)},
+        {"short dword", cab + "\"A\"=dword:7\n", "A", TipoRegistro::Dword, Dword(7)},
+        {"hex(2) is expandable text", cab + "\"A\"=hex(2):25,00,41,00,00,00\n", "A", TipoRegistro::TextoExpandido,
          BytesDeTexto(QStringLiteral("%A"))},
-        {"other types kept by number", cab + "\"A\"=hex(B):01,00,00,00,00,00,00,00\n", "A", 11,
+        {"other types kept by number", cab + "\"A\"=hex(B):01,00,00,00,00,00,00,00\n", "A", TipoRegistro{11},
          Hex("0100000000000000")},
-        {"empty hex list", cab + "\"A\"=hex:\n", "A", TipoDado::Binario, QByteArray()},
-        {"spaces around = and bytes", cab + "\"A\" = hex: 01 , 02 \n", "A", TipoDado::Binario, Hex("0102")},
-        {"trailing comma", cab + "\"A\"=hex:01,02,\n", "A", TipoDado::Binario, Hex("0102")},
-        {"one-digit byte", cab + "\"A\"=hex:1,2\n", "A", TipoDado::Binario, Hex("0102")},
-        {"default value", cab + "@=\"x\"\n", "", TipoDado::Texto, BytesDeTexto(QStringLiteral("x"))},
-        {"escapes in name and text", cab + "\"A\\\\\\\"\"=\"c:\\\\P \\\"q\\\"\"\n", "A\\\"", TipoDado::Texto,
+        {"empty hex list", cab + "\"A\"=hex:\n", "A", TipoRegistro::Binario, QByteArray()},
+        {"spaces around = and bytes", cab + "\"A\" = hex: 01 , 02 \n", "A", TipoRegistro::Binario, Hex("0102")},
+        {"trailing comma", cab + "\"A\"=hex:01,02,\n", "A", TipoRegistro::Binario, Hex("0102")},
+        {"one-digit byte", cab + "\"A\"=hex:1,2\n", "A", TipoRegistro::Binario, Hex("0102")},
+        {"default value", cab + "@=\"x\"\n", "", TipoRegistro::Texto, BytesDeTexto(QStringLiteral("x"))},
+        {"escapes in name and text", cab + "\"A\\\\\\\"\"=\"c:\\\\P \\\"q\\\"\"\n", "A\\\"", TipoRegistro::Texto,
          BytesDeTexto(QStringLiteral("c:\\P \"q\""))},
-        {"tab inside quotes", cab + "\"A\"=\"a\tb\"\n", "A", TipoDado::Texto, BytesDeTexto(QStringLiteral("a\tb"))},
+        {"tab inside quotes", cab + "\"A\"=\"a\tb\"\n", "A", TipoRegistro::Texto, BytesDeTexto(QStringLiteral("a\tb"))},
         {"other keys around", "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\X]\n\"A\"=\"no\"\n\n" + cab.mid(38) + "\"A\"=\"yes\"\n\n[HKEY_LOCAL_MACHINE\\Y]\n\"A\"=\"no\"\n",
-         "A", TipoDado::Texto, BytesDeTexto(QStringLiteral("yes"))},
+         "A", TipoRegistro::Texto, BytesDeTexto(QStringLiteral("yes"))},
         {"key repeated with other letter case merges",
          cab + "\"A\"=\"first\"\n\n[hkey_current_user\\software\\kestramor\\PRAVIX]\n\"a\"=\"second\"\n", "A",
-         TipoDado::Texto, BytesDeTexto(QStringLiteral("second"))},
+         TipoRegistro::Texto, BytesDeTexto(QStringLiteral("second"))},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.descricao);
@@ -310,12 +310,12 @@ TEST(ArquivoRegistro, NomesIgnoramCaixaMasGuardamAGrafiaDaCriacao)
 {
     DocumentoRegistro doc;
     ChaveRegistro& chave = doc.Obtem(ChavePravix);
-    chave.Grava(QStringLiteral("Servidor"), TipoDado::Texto, BytesDeTexto(QStringLiteral("a")));
-    chave.Grava(QStringLiteral("DbPorta"), TipoDado::Texto, BytesDeTexto(QStringLiteral("3050")));
-    chave.Grava(QStringLiteral("SERVIDOR"), TipoDado::Dword, Dword(5));
+    chave.Grava(QStringLiteral("Servidor"), TipoRegistro::Texto, BytesDeTexto(QStringLiteral("a")));
+    chave.Grava(QStringLiteral("DbPorta"), TipoRegistro::Texto, BytesDeTexto(QStringLiteral("3050")));
+    chave.Grava(QStringLiteral("SERVIDOR"), TipoRegistro::Dword, Dword(5));
     ASSERT_EQ(chave.Valores().size(), 2);
     EXPECT_EQ(chave.Valores()[0].nome, QStringLiteral("Servidor"));
-    EXPECT_EQ(chave.Valores()[0].tipo, TipoDado::Dword);
+    EXPECT_EQ(chave.Valores()[0].tipo, TipoRegistro::Dword);
     EXPECT_EQ(chave.Valores()[1].nome, QStringLiteral("DbPorta"));
     EXPECT_NE(chave.Localiza(QStringLiteral("servidor")), nullptr);
     EXPECT_NE(doc.Localiza(QStringLiteral("hkey_current_user\\SOFTWARE\\kestramor\\pravix")), nullptr);
@@ -392,8 +392,8 @@ TEST(ArquivoRegistro, ExportacaoDoRegeditEmUtf16)
               QStringLiteral("C:\\Pravix \"dados\"") + QChar(u'\0'));
     EXPECT_EQ(TextoDeBytes(chave->Localiza(QStringLiteral("MSG_IF"))->dados),
               QStringLiteral("Obrigado!\r\nVolte") + QChar(u'\0'));
-    EXPECT_EQ(chave->Localiza(QStringLiteral("Lista"))->tipo, 7u);
-    EXPECT_EQ(chave->Localiza(QStringLiteral("Pasta"))->tipo, TipoDado::TextoExpandido);
+    EXPECT_EQ(chave->Localiza(QStringLiteral("Lista"))->tipo, TipoRegistro{7});
+    EXPECT_EQ(chave->Localiza(QStringLiteral("Pasta"))->tipo, TipoRegistro::TextoExpandido);
 
     // Written in the usual form: UTF-8, LF, no byte-order mark.
     const QByteArray escrito = EscreveDocumentoRegistro(LeDocumentoRegistro(ComoRegedit(ExportacaoRegedit)));
@@ -481,7 +481,7 @@ TEST(ArquivoRegistro, MuitosNomesSemDiferencaDeCaixa)
     constexpr int Quantos = 3000;
     for (int i = 0; i < Quantos; ++i) {
         ChaveRegistro& chave = doc.Obtem(QStringLiteral("Chave%1").arg(i % 7));
-        chave.Grava(QStringLiteral("Ação_%1").arg(i), TipoDado::Dword, Dword(static_cast<quint32>(i)));
+        chave.Grava(QStringLiteral("Ação_%1").arg(i), TipoRegistro::Dword, Dword(static_cast<quint32>(i)));
     }
     ASSERT_EQ(doc.Chaves().size(), 7);
     for (int i = 0; i < Quantos; ++i) {
@@ -490,7 +490,7 @@ TEST(ArquivoRegistro, MuitosNomesSemDiferencaDeCaixa)
         const ValorRegistro* valor = chave->Localiza(QStringLiteral("AÇÃO_%1").arg(i));
         ASSERT_NE(valor, nullptr) << i;
         EXPECT_EQ(valor->dados, Dword(static_cast<quint32>(i)));
-        chave->Grava(QStringLiteral("ação_%1").arg(i), TipoDado::Dword, Dword(0));
+        chave->Grava(QStringLiteral("ação_%1").arg(i), TipoRegistro::Dword, Dword(0));
     }
     qsizetype total = 0;
     for (const ChaveRegistro& chave : doc.Chaves()) {

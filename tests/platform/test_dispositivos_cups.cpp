@@ -72,7 +72,6 @@ class PortasSeriaisTeste : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DefineDescobertaDispositivos(nullptr);
         QDir(PastaDosDevices()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(PastaDosDevices()));
     }
@@ -427,7 +426,6 @@ protected:
         if (s_falha.startsWith(u"cupsd or lpadmin not installed"_s))
             GTEST_SKIP() << s_falha.toStdString();
         ASSERT_TRUE(s_falha.isEmpty()) << s_falha.toStdString();
-        DefineDescobertaDispositivos(nullptr);
         // No serial port of this machine may enter the lists: every COM name
         // is mapped to a device that is no serial line.
         QDir(PastaDosDevices()).removeRecursively();

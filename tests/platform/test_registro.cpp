@@ -1,6 +1,7 @@
 // The settings store as the program uses it: typed reads and writes through
 // a real file, the atomic replace, two writers at once, and the files that
 // must never be overwritten.
+#include "ArquivoTravado.h"
 #include "Excecoes.h"
 #include "ExportacaoRegedit.h"
 #include "LocalidadePadrao.h"

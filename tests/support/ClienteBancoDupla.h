@@ -3,6 +3,7 @@
 // asked of it and answers as the test says, with no server.
 
 #include "ClienteBanco.h"
+#include "Costura.h"
 
 #include <QStringList>
 
@@ -11,8 +12,9 @@
 
 class ClienteBancoRoteiro final : public IClienteBanco {
 public:
-    ClienteBancoRoteiro() { DefineClienteBanco(this); }
-    ~ClienteBancoRoteiro() override { DefineClienteBanco(nullptr); }
+    ClienteBancoRoteiro() = default;
+    ClienteBancoRoteiro(const ClienteBancoRoteiro&) = delete;
+    ClienteBancoRoteiro& operator=(const ClienteBancoRoteiro&) = delete;
 
     std::unique_ptr<ISessaoBanco> Conecta(const ParametrosConexao& parametros, const OpcoesPool& pool) override;
 
@@ -30,6 +32,10 @@ public:
     std::vector<int> dialetos;
     int sessoesAbertas = 0;
     int descartadas = 0;
+
+private:
+    // In place of the Firebird client for the double's lifetime.
+    SubstituiCostura<IClienteBanco> m_instalado{*this};
 };
 
 // The server a connect string names: what comes before its first ":" ("" for

@@ -3,6 +3,7 @@
 // printers and USB printers are whatever the test puts in, and a test can
 // run code (or throw) while a discovery is in progress.
 
+#include "Costura.h"
 #include "Dispositivos.h"
 
 #include <QList>
@@ -42,16 +43,6 @@ public:
     }
 };
 
-// Puts a discovery in place for a scope and the machine's own back at its
-// end, however the scope ends.
-class DescobertaDispositivosInstalada {
-public:
-    explicit DescobertaDispositivosInstalada(IDescobertaDispositivos& descoberta)
-    {
-        DefineDescobertaDispositivos(&descoberta);
-    }
-    ~DescobertaDispositivosInstalada() { DefineDescobertaDispositivos(nullptr); }
-
-    DescobertaDispositivosInstalada(const DescobertaDispositivosInstalada&) = delete;
-    DescobertaDispositivosInstalada& operator=(const DescobertaDispositivosInstalada&) = delete;
-};
+// Puts a discovery in place for a scope and what was there before back at
+// its end, however the scope ends.
+using DescobertaDispositivosInstalada = SubstituiCostura<IDescobertaDispositivos>;

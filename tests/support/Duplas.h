@@ -3,6 +3,7 @@
 // program showed or asked for and answer as the test says, instantly.
 
 #include "Ambiente.h"
+#include "Costura.h"
 #include "Dialogos.h"
 
 #include <QCoreApplication>
@@ -29,8 +30,9 @@ struct CaixaMostrada {
 
 class DialogosRoteiro final : public IDialogos {
 public:
-    DialogosRoteiro() { DefineDialogos(this); }
-    ~DialogosRoteiro() override { DefineDialogos(nullptr); }
+    DialogosRoteiro() = default;
+    DialogosRoteiro(const DialogosRoteiro&) = delete;
+    DialogosRoteiro& operator=(const DialogosRoteiro&) = delete;
 
     int MessageBox(QWidget* dono, const QString& texto, const QString& legenda, unsigned flags) override;
     void ShowMessage(const QString& texto) override;
@@ -57,12 +59,16 @@ public:
 private:
     void Registra(CaixaMostrada caixa);
     QStringList TextosDe(std::initializer_list<CaixaMostrada::Tipo> tipos) const;
+
+    // In place of the Qt dialogs for the double's lifetime.
+    SubstituiCostura<IDialogos> m_instalado{*this};
 };
 
 class AmbienteRoteiro final : public IAmbiente {
 public:
-    AmbienteRoteiro() { DefineAmbiente(this); }
-    ~AmbienteRoteiro() override { DefineAmbiente(nullptr); }
+    AmbienteRoteiro() = default;
+    AmbienteRoteiro(const AmbienteRoteiro&) = delete;
+    AmbienteRoteiro& operator=(const AmbienteRoteiro&) = delete;
 
     void Espera(int milissegundos) override
     {
@@ -97,4 +103,8 @@ public:
     int mensagensProcessadas = 0;
     int trazidoParaFrente = 0;
     bool terminoPedido = false;
+
+private:
+    // In place of the real surroundings for the double's lifetime.
+    SubstituiCostura<IAmbiente> m_instalado{*this};
 };

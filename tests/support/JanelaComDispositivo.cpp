@@ -1,7 +1,7 @@
+#include "Controles.h"
 #include "JanelaComDispositivo.h"
 
 #include "TRadioGroup.h"
-#include "ui_uConfig.h"
 
 #include <QLineEdit>
 
@@ -9,8 +9,8 @@ void JanelaComDispositivo::SetUp()
 {
     DispensaProxies();
     JanelaAberta::SetUp();
-    janela->ui->rgLocalizacao->setItemIndex(0);
-    janela->ui->edDiretorio->setText(QStringLiteral("/dados"));
+    Controles(janela)->rgLocalizacao->setItemIndex(0);
+    Controles(janela)->edDiretorio->setText(QStringLiteral("/dados"));
     dados = std::make_unique<TDmMaster>();
     banco.ip = dispositivo.Ip();
 }

@@ -1,9 +1,9 @@
+#include "Controles.h"
 #include "JanelaNoServidor.h"
 
 #include "ServidorFirebird.h"
 #include "TRadioGroup.h"
 #include "uConfig.h"
-#include "ui_uConfig.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -11,7 +11,7 @@
 void ApontaJanelaParaOServidor(TfrmPrincipal& janela, const ServidorFirebird& servidor, const QString& pasta,
                                const QString& senha)
 {
-    Ui::TfrmPrincipal& ui = *janela.ui;
+    Ui::TfrmPrincipal& ui = *Controles(janela);
     ui.rgLocalizacao->setItemIndex(0);
     ui.cbUsarBancoOffline->setChecked(false);
     ui.cbUsarVarBan->setChecked(false);

@@ -72,15 +72,12 @@ QByteArray PortaSerialGravadora::Le(int milissegundos)
 }
 
 PortasGravadasInstaladas::PortasGravadasInstaladas(bool sobreReal)
+    : m_fabrica([this, sobreReal]() -> std::unique_ptr<IPortaSerial> {
+          auto registro = std::make_shared<RegistroPorta>(modelo);
+          registros.push_back(registro);
+          return std::make_unique<PortaSerialGravadora>(registro,
+                                                        sobreReal ? std::make_unique<PortaSerialQt>() : nullptr);
+      }),
+      m_instalada(m_fabrica)
 {
-    DefineFabricaPortaSerial([this, sobreReal]() -> std::unique_ptr<IPortaSerial> {
-        auto registro = std::make_shared<RegistroPorta>(modelo);
-        registros.push_back(registro);
-        return std::make_unique<PortaSerialGravadora>(registro, sobreReal ? std::make_unique<PortaSerialQt>() : nullptr);
-    });
-}
-
-PortasGravadasInstaladas::~PortasGravadasInstaladas()
-{
-    DefineFabricaPortaSerial({});
 }

@@ -4,6 +4,7 @@
 // end. It answers reads from a script, or passes everything on to a real
 // port when it is given one (to watch a real serial line).
 
+#include "Costura.h"
 #include "balanca/PortaSerial.h"
 
 #include <QByteArray>
@@ -52,11 +53,14 @@ private:
 class PortasGravadasInstaladas {
 public:
     explicit PortasGravadasInstaladas(bool sobreReal = false);
-    ~PortasGravadasInstaladas();
     PortasGravadasInstaladas(const PortasGravadasInstaladas&) = delete;
     PortasGravadasInstaladas& operator=(const PortasGravadasInstaladas&) = delete;
 
     // Set up before a port is made: the registers of the next ports start from it.
     RegistroPorta modelo;
     std::vector<std::shared_ptr<RegistroPorta>> registros;
+
+private:
+    FabricaPortaSerial m_fabrica;
+    SubstituiCostura<FabricaPortaSerial> m_instalada;
 };

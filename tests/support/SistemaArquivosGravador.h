@@ -3,6 +3,7 @@
 // the temporary file and the folder told apart, for as long as the object
 // lives. One call can be made to fail with a chosen errno instead.
 
+#include "Costura.h"
 #include "SistemaArquivos.h"
 
 #include <QByteArray>
@@ -13,8 +14,7 @@
 
 class SistemaArquivosGravador final : public ISistemaArquivos {
 public:
-    SistemaArquivosGravador() { DefineSistemaArquivos(this); }
-    ~SistemaArquivosGravador() override { DefineSistemaArquivos(nullptr); }
+    SistemaArquivosGravador() = default;
     SistemaArquivosGravador(const SistemaArquivosGravador&) = delete;
     SistemaArquivosGravador& operator=(const SistemaArquivosGravador&) = delete;
 
@@ -122,4 +122,7 @@ private:
     int m_erro = 0;
     int m_fdTemporario = -1;
     int m_fdPasta = -1;
+
+    // In place of the real file system for the double's lifetime.
+    SubstituiCostura<ISistemaArquivos> m_instalado{*this};
 };

@@ -7,7 +7,6 @@
 #include <dlfcn.h>
 
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -15,7 +14,6 @@ namespace {
 // major version, as Debian and Firebird's own installer both provide it.
 constexpr const char* kNomePadrao = "libfbclient.so.2";
 
-std::mutex g_mutex;
 std::vector<std::unique_ptr<BibliotecaFirebird>> g_bibliotecas;
 
 QString ErroDoCarregador()
@@ -57,7 +55,6 @@ bool BibliotecaFirebird::ConexaoPerdida(const ISC_STATUS* status) const
 
 BibliotecaFirebird& CarregaBibliotecaFirebird(const QString& caminho)
 {
-    std::lock_guard trava(g_mutex);
     for (auto& biblioteca : g_bibliotecas)
         if (biblioteca->caminho == caminho)
             return *biblioteca;
@@ -107,7 +104,6 @@ BibliotecaFirebird& CarregaBibliotecaFirebird(const QString& caminho)
 
 std::vector<BibliotecaFirebird*> BibliotecasFirebirdCarregadas()
 {
-    std::lock_guard trava(g_mutex);
     std::vector<BibliotecaFirebird*> bibliotecas;
     for (auto& biblioteca : g_bibliotecas)
         bibliotecas.push_back(biblioteca.get());

@@ -44,6 +44,12 @@ struct BibliotecaFirebird {
     bool ConexaoPerdida(const ISC_STATUS* status) const;
 };
 
+// A call of the library failed: its status vector holds an error.
+inline bool Falhou(const ISC_STATUS* status)
+{
+    return status[0] == 1 && status[1] != 0;
+}
+
 // The library at `caminho`, or libfbclient.so.2 through the loader for "".
 // Loaded on first use. Throws EErroBanco with the loader's text when it
 // cannot be loaded or lacks an entry point.

@@ -1,6 +1,7 @@
 #pragma once
 // The database client over the Firebird client library (libfbclient, loaded
-// with dlopen from the path each connection names).
+// with dlopen from the path each connection names): the attachments and the
+// pool that keeps them. The statements run on them are ComandoFirebird.h's.
 //
 // - An attempt to reach a server costs at most kPrazoTentativa: the name
 //   lookup and a TCP connection of our own must succeed within kPrazoSonda
@@ -11,8 +12,9 @@
 // - Attachments only go through the network providers ("Remote, Loopback"):
 //   a database path without a server goes to the local server over TCP,
 //   never opened in-process by the embedded engine, which checks no password.
-// - Texts travel in UTF-8 (isc_dpb_utf8_filename); the connection character
-//   set is WIN1252, the program's ANSI code page.
+// - The connect string and the login travel in UTF-8 (isc_dpb_utf8_filename);
+//   statements and values in the connection character set, WIN1252, the
+//   program's ANSI code page.
 // - The pool keeps at most OpcoesPool::maximo idle attachments per set of
 //   settings and checks each with fb_ping before reuse when asked to; one
 //   that does not answer is detached and another (or a fresh one) is taken.

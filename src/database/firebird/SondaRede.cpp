@@ -59,6 +59,7 @@ bool DestinoUrl(const QString& texto, DestinoRede& destino)
 // Name resolution in a thread of its own, so that a resolver that does not
 // answer costs the deadline and no more. The state outlives an abandoned wait.
 struct Resolucao {
+    // The resolver thread fills the fields below while the caller waits on them.
     std::mutex mutex;
     std::condition_variable pronta;
     bool terminou = false;

@@ -1,5 +1,6 @@
 #include "Balanca.h"
 
+#include "Costura.h"
 #include "Dispositivos.h"
 #include "Excecoes.h"
 
@@ -59,11 +60,10 @@ AjustesSerial AjustesDoDispositivo(const TDispositivoSerial& device)
             device.Parity,        device.Stop,                      device.HandShake};
 }
 
-FabricaBalanca& FabricaInstalada()
-{
-    static FabricaBalanca fabrica;
-    return fabrica;
-}
+// The real factory: plain scale objects.
+struct FabricaTBalanca : FabricaBalanca {
+    FabricaTBalanca() : FabricaBalanca([] { return std::make_unique<TBalanca>(); }) {}
+};
 
 } // namespace
 
@@ -142,12 +142,5 @@ double TBalanca::UltimoPesoLido() const
 
 std::unique_ptr<TBalanca> CriaBalanca()
 {
-    if (const FabricaBalanca& fabrica = FabricaInstalada())
-        return fabrica();
-    return std::make_unique<TBalanca>();
-}
-
-void DefineFabricaBalanca(FabricaBalanca fabrica)
-{
-    FabricaInstalada() = std::move(fabrica);
+    return Costura<FabricaBalanca>::Atual<FabricaTBalanca>()();
 }

@@ -60,8 +60,6 @@ private:
 
 using FabricaBalanca = std::function<std::unique_ptr<TBalanca>()>;
 
-// A new scale object from the installed factory: a TBalanca unless a test
-// put another in place.
+// A new scale object: a TBalanca unless a test installed another factory
+// (Costura.h).
 std::unique_ptr<TBalanca> CriaBalanca();
-// Installs a factory; an empty one brings TBalanca back.
-void DefineFabricaBalanca(FabricaBalanca fabrica);

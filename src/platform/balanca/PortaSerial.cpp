@@ -1,23 +1,18 @@
 #include "PortaSerial.h"
 
+#include "Costura.h"
 #include "PortaSerialQt.h"
 
 namespace {
-FabricaPortaSerial& FabricaInstalada()
-{
-    static FabricaPortaSerial fabrica;
-    return fabrica;
-}
-}
+
+// The real factory: Qt SerialPort ports.
+struct FabricaPortaSerialQt : FabricaPortaSerial {
+    FabricaPortaSerialQt() : FabricaPortaSerial([] { return std::make_unique<PortaSerialQt>(); }) {}
+};
+
+} // namespace
 
 std::unique_ptr<IPortaSerial> CriaPortaSerial()
 {
-    if (const FabricaPortaSerial& fabrica = FabricaInstalada())
-        return fabrica();
-    return std::make_unique<PortaSerialQt>();
-}
-
-void DefineFabricaPortaSerial(FabricaPortaSerial fabrica)
-{
-    FabricaInstalada() = std::move(fabrica);
+    return Costura<FabricaPortaSerial>::Atual<FabricaPortaSerialQt>()();
 }

@@ -54,8 +54,6 @@ inline int Restante(const QDeadlineTimer& prazo)
 
 using FabricaPortaSerial = std::function<std::unique_ptr<IPortaSerial>()>;
 
-// A new port from the installed factory: a Qt SerialPort unless a test put
-// another in place.
+// A new port: a Qt SerialPort unless a test installed another factory
+// (Costura.h).
 std::unique_ptr<IPortaSerial> CriaPortaSerial();
-// Installs a factory; an empty one brings Qt SerialPort back.
-void DefineFabricaPortaSerial(FabricaPortaSerial fabrica);
