@@ -228,6 +228,8 @@ bool TMobileAvaliador::Executa(QWidget* pChamadoPeloForm, TMobileAvaliador_TipoR
             vRequest.ClearBody();
             vRequest.AddBody(CorpoJSONMontar().Texto(), QByteArrayLiteral("application/json"));
             vRequest.Execute();
+        } catch (const EAbort&) {
+            throw; // the run is ending: no message, no repeat
         } catch (const std::exception& erro) {
             RespAtualizar(true,
                           pTipoReq == MobAval_TestarAvaliador ? QStringLiteral("Não foi possível gerar conectar")

@@ -1,6 +1,8 @@
 #include "ClienteHttp.h"
 
+#include "Ambiente.h"
 #include "Costura.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -47,6 +49,18 @@ size_t NaBorda(Recepcao& recepcao, size_t bytes, F&& trabalho) noexcept
         recepcao.falha = FalhaNaRecepcao::Inesperada;
     }
     return 0;
+}
+
+// Called by libcurl about once a second while it waits, and more often while
+// bytes flow: an end asked for meanwhile (a signal) stops the request, so
+// the program never waits out the time-out of a device it no longer needs.
+int AcompanhaTransferencia(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept
+{
+    try {
+        return Ambiente().TerminoPedido() ? 1 : 0;
+    } catch (...) {
+        return 1;
+    }
 }
 
 size_t RecebeCorpo(char* dados, size_t tamanho, size_t quantidade, void* contexto) noexcept
@@ -209,6 +223,8 @@ RespostaHttp ClienteHttpCurl::Executa(const RequisicaoHttp& requisicao)
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &recepcao);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, RecebeCabecalho);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &recepcao);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, AcompanhaTransferencia);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 
     if (requisicao.metodo == "POST") {
         curl_easy_setopt(c, CURLOPT_POST, 1L);
@@ -244,6 +260,9 @@ RespostaHttp ClienteHttpCurl::Executa(const RequisicaoHttp& requisicao)
     case FalhaNaRecepcao::Inesperada:
         throw EHttpErro(QStringLiteral("Erro inesperado ao receber a resposta do servidor"));
     }
+    // Stopped for the end of the run: the caller unwinds silently.
+    if (resultado == CURLE_ABORTED_BY_CALLBACK)
+        throw EAbort();
     if (resultado != CURLE_OK)
         throw EHttpErro(TextoDoErro(resultado, c, recepcao));
 

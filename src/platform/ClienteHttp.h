@@ -40,7 +40,8 @@ class IClienteHttp {
 public:
     virtual ~IClienteHttp() = default;
     // Blocks until the answer (of any status), an error or the time-out.
-    // Throws EHttpErro when there is no answer.
+    // Throws EHttpErro when there is no answer, and EAbort when an end of
+    // the run was asked for meanwhile.
     virtual RespostaHttp Executa(const RequisicaoHttp& requisicao) = 0;
 };
 

@@ -1,12 +1,15 @@
 // The HTTP client over libcurl and the request/response objects over it,
 // against a real device on loopback.
+#include "Ambiente.h"
 #include "ClienteHttp.h"
 #include "ClienteRest.h"
+#include "Costura.h"
 #include "DispositivoHttpTeste.h"
 #include "EscutaTcp.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -196,6 +199,45 @@ TEST_F(ClienteHttpReal, RespostaLentaEsgotaOTempoDaRequisicao)
     RequisicaoHttp requisicao = Post(dispositivo.Url(), "{}");
     requisicao.tempoLimiteMs = 300;
     EXPECT_EQ(ErroDe(cliente, requisicao), TempoEsgotado);
+}
+
+// Surroundings in which the end of the run is asked for a moment after the
+// request left, as a signal would ask for it.
+class AmbienteQueTermina final : public IAmbiente {
+public:
+    explicit AmbienteQueTermina(int depoisMs) : m_depoisMs(depoisMs) { m_relogio.start(); }
+    void Espera(int) override {}
+    QDate Hoje() override { return QDate::currentDate(); }
+    QTime Agora() override { return QTime::currentTime(); }
+    void DefineCursor(Cursor) override {}
+    void ProcessaMensagens() override {}
+    void TrazParaFrente() override {}
+    QString PastaPrograma() override { return {}; }
+    void Termina() override {}
+    bool TerminoPedido() const override { return m_relogio.elapsed() >= m_depoisMs; }
+
+private:
+    QElapsedTimer m_relogio;
+    int m_depoisMs;
+};
+
+// A request in flight when the run is told to end stops then, silently,
+// instead of waiting out its time-out.
+TEST_F(ClienteHttpReal, FimPedidoInterrompeARequisicao)
+{
+    RespostaRoteiro lenta = RespostaRoteiro::Json(R"({"status":"deu certo"})");
+    lenta.atrasoMs = 20000;
+    dispositivo.Responde(lenta);
+    RequisicaoHttp requisicao = Post(dispositivo.Url(), "{}");
+    requisicao.tempoLimiteMs = 20000;
+
+    AmbienteQueTermina ambiente(300);
+    const SubstituiCostura<IAmbiente> instalado(ambiente);
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_THROW(cliente.Executa(requisicao), EAbort);
+    // libcurl looks at least once a second; far below the 20 s time-out.
+    EXPECT_LT(relogio.elapsed(), 5000);
 }
 
 TEST_F(ClienteHttpReal, LimiteDeTesteEncurtaOTempoDeCadaRequisicao)
