@@ -1,8 +1,10 @@
 #pragma once
 // What the database access reads of the window on screen before every
 // connection: the server settings as they are shown, saved or not. The main
-// window implements it and registers itself when it is created, so the
-// database layer never sees the window's class or its controls.
+// window implements it and registers itself for its lifetime (Costura.h),
+// so the database layer never sees the window's class or its controls.
+
+#include "Costura.h"
 
 #include <QString>
 
@@ -31,5 +33,7 @@ public:
 };
 
 // The window on screen; null when there is none.
-ITelaConexao* TelaConexao();
-void DefineTelaConexao(ITelaConexao* tela);
+inline ITelaConexao* TelaConexao()
+{
+    return Costura<ITelaConexao>::Instalada();
+}

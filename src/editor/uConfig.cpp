@@ -58,8 +58,6 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent)
     // The global refers to the window from the start of its creation, so
     // that code run by the creation handler can already reach it.
     frmPrincipal = this;
-    DefineTelaConexao(this);
-    DefineTelaAvaliador(this);
     ui->setupUi(this);
     AplicaImagensPrincipal(*ui);
     ConverteMarcadasParaMaiusculas(this);
@@ -72,10 +70,6 @@ TfrmPrincipal::~TfrmPrincipal()
     ProtegeEvento([this] { FormDestroy(this); });
     if (frmPrincipal == this)
         frmPrincipal = nullptr;
-    if (TelaConexao() == this)
-        DefineTelaConexao(nullptr);
-    if (TelaAvaliador() == this)
-        DefineTelaAvaliador(nullptr);
     delete ui;
 }
 

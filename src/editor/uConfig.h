@@ -177,6 +177,9 @@ private:
     bool m_ocupada = false;
     // The window's controls by name, for the rows of the settings table.
     QHash<QString, QWidget*> m_controles;
+    // What the database access and the evaluator read, for the window's lifetime.
+    SubstituiCostura<ITelaConexao> m_comoTelaConexao{*this};
+    SubstituiCostura<ITelaAvaliador> m_comoTelaAvaliador{*this};
 };
 
 // The main window, the first of the program's three global objects

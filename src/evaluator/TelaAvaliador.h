@@ -1,8 +1,10 @@
 #pragma once
 // What the evaluator client reads of the window on screen at each call: the
 // store and till that look the device up, and the switch "Ativar". The main
-// window implements it and registers itself when it is created, so the
-// evaluator layer never sees the window's class or its controls.
+// window implements it and registers itself for its lifetime (Costura.h),
+// so the evaluator layer never sees the window's class or its controls.
+
+#include "Costura.h"
 
 #include <QString>
 
@@ -17,5 +19,7 @@ public:
 };
 
 // The window on screen; null when there is none.
-ITelaAvaliador* TelaAvaliador();
-void DefineTelaAvaliador(ITelaAvaliador* tela);
+inline ITelaAvaliador* TelaAvaliador()
+{
+    return Costura<ITelaAvaliador>::Instalada();
+}

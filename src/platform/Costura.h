@@ -6,7 +6,9 @@
 //
 //     IAmbiente& Ambiente() { return Costura<IAmbiente>::Atual<AmbienteQt>(); }
 //
-// A test installs its double for as long as a SubstituiCostura lives.
+// A test installs its double for as long as a SubstituiCostura lives. The
+// same holds what a lower layer asks of the window on screen: the main
+// window installs itself for its lifetime, and Instalada() is null without it.
 
 template <class Interface>
 class Costura {

@@ -17,20 +17,29 @@
 
 namespace {
 
-using ProgramaAvaliador = ProgramaXvfb;
+class ProgramaAvaliador : public ProgramaXvfb {
+protected:
+    // A database where the device is registered for store "01", till 1, and
+    // settings that point the program at it with the evaluator on.
+    void ComDispositivoRegistrado(const ServidorFirebird& servidor, const DispositivoHttpTeste& dispositivo)
+    {
+        const QString pasta = servidor.CriaBanco(
+            ServidorFirebird::SqlTabelaCelular()
+            + QStringLiteral("INSERT INTO Celular (UuId, Ip, Loja, Caixa) VALUES ('a', '%1', '01', 1);")
+                  .arg(dispositivo.Ip()));
+        GravaConfiguracoes(servidor, pasta, [](TRegistry& registro) {
+            registro.WriteBool(QStringLiteral("MobileAvaliador_Ativar"), true);
+            registro.WriteString(QStringLiteral("LOJA"), QStringLiteral("01"));
+            registro.WriteInteger(QStringLiteral("Caixa_Num"), 1);
+        });
+    }
+};
 
 TEST_F(ProgramaAvaliador, BotoesDoAvaliadorComACaixaDeVerdade)
 {
     const ServidorFirebird& servidor = ServidorFirebird::DaExecucao();
     DispositivoHttpTeste dispositivo;
-    const QString pasta = servidor.CriaBanco(
-        ServidorFirebird::SqlTabelaCelular()
-        + QStringLiteral("INSERT INTO Celular (UuId, Ip, Loja, Caixa) VALUES ('a', '%1', '01', 1);").arg(dispositivo.Ip()));
-    GravaConfiguracoes(servidor, pasta, [](TRegistry& registro) {
-        registro.WriteBool(QStringLiteral("MobileAvaliador_Ativar"), true);
-        registro.WriteString(QStringLiteral("LOJA"), QStringLiteral("01"));
-        registro.WriteInteger(QStringLiteral("Caixa_Num"), 1);
-    });
+    ComDispositivoRegistrado(servidor, dispositivo);
     const QPoint vendas = PosicaoNaJanela("btnMenuVendas", 0);
     const QPoint testar = PosicaoNaJanela("btnCelularTestarAvaliador", 4);
     const QPoint simular = PosicaoNaJanela("btnCelularSimularAvaliacao", 4);
@@ -75,14 +84,7 @@ TEST_F(ProgramaAvaliador, SinalNaEsperaDaRepeticaoTerminaSemNovoPedido)
     const ServidorFirebird& servidor = ServidorFirebird::DaExecucao();
     DispositivoHttpTeste dispositivo;
     dispositivo.Responde(RespostaRoteiro::Json("ilegível"));
-    const QString pasta = servidor.CriaBanco(
-        ServidorFirebird::SqlTabelaCelular()
-        + QStringLiteral("INSERT INTO Celular (UuId, Ip, Loja, Caixa) VALUES ('a', '%1', '01', 1);").arg(dispositivo.Ip()));
-    GravaConfiguracoes(servidor, pasta, [](TRegistry& registro) {
-        registro.WriteBool(QStringLiteral("MobileAvaliador_Ativar"), true);
-        registro.WriteString(QStringLiteral("LOJA"), QStringLiteral("01"));
-        registro.WriteInteger(QStringLiteral("Caixa_Num"), 1);
-    });
+    ComDispositivoRegistrado(servidor, dispositivo);
     const QPoint vendas = PosicaoNaJanela("btnMenuVendas", 0);
     const QPoint testar = PosicaoNaJanela("btnCelularTestarAvaliador", 4);
 
