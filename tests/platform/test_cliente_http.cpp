@@ -41,6 +41,17 @@ protected:
         return requisicao;
     }
 
+    // A request to the test device, which takes 20 s to answer.
+    RequisicaoHttp PedidoSemRespostaLogo(int tempoLimiteMs)
+    {
+        RespostaRoteiro lenta = RespostaRoteiro::Json(R"({"status":"deu certo"})");
+        lenta.atrasoMs = 20000;
+        dispositivo.Responde(lenta);
+        RequisicaoHttp requisicao = Post(dispositivo.Url(), "{}");
+        requisicao.tempoLimiteMs = tempoLimiteMs;
+        return requisicao;
+    }
+
     static QString ErroDe(IClienteHttp& cliente, const RequisicaoHttp& requisicao)
     {
         try {
@@ -193,12 +204,7 @@ TEST_F(ClienteHttpReal, ErrosDeTransporteEmPortugues)
 
 TEST_F(ClienteHttpReal, RespostaLentaEsgotaOTempoDaRequisicao)
 {
-    RespostaRoteiro lenta = RespostaRoteiro::Json(R"({"status":"deu certo"})");
-    lenta.atrasoMs = 20000;
-    dispositivo.Responde(lenta);
-    RequisicaoHttp requisicao = Post(dispositivo.Url(), "{}");
-    requisicao.tempoLimiteMs = 300;
-    EXPECT_EQ(ErroDe(cliente, requisicao), TempoEsgotado);
+    EXPECT_EQ(ErroDe(cliente, PedidoSemRespostaLogo(300)), TempoEsgotado);
 }
 
 // Surroundings in which the end of the run is asked for a moment after the
@@ -225,12 +231,7 @@ private:
 // instead of waiting out its time-out.
 TEST_F(ClienteHttpReal, FimPedidoInterrompeARequisicao)
 {
-    RespostaRoteiro lenta = RespostaRoteiro::Json(R"({"status":"deu certo"})");
-    lenta.atrasoMs = 20000;
-    dispositivo.Responde(lenta);
-    RequisicaoHttp requisicao = Post(dispositivo.Url(), "{}");
-    requisicao.tempoLimiteMs = 20000;
-
+    const RequisicaoHttp requisicao = PedidoSemRespostaLogo(20000);
     AmbienteQueTermina ambiente(300);
     const SubstituiCostura<IAmbiente> instalado(ambiente);
     QElapsedTimer relogio;
@@ -243,11 +244,7 @@ TEST_F(ClienteHttpReal, FimPedidoInterrompeARequisicao)
 TEST_F(ClienteHttpReal, LimiteDeTesteEncurtaOTempoDeCadaRequisicao)
 {
     ClienteHttpCurl curto(300);
-    RespostaRoteiro lenta = RespostaRoteiro::Json("{}");
-    lenta.atrasoMs = 20000;
-    dispositivo.Responde(lenta);
-
-    EXPECT_EQ(ErroDe(curto, Post(dispositivo.Url(), "{}")), TempoEsgotado);
+    EXPECT_EQ(ErroDe(curto, PedidoSemRespostaLogo(30000)), TempoEsgotado);
 }
 
 TEST_F(ClienteHttpReal, RespostaGrandeDemaisEhErro)
