@@ -283,8 +283,21 @@ void TfrmPrincipal::scButton1Click(QObject*)
 void TfrmPrincipal::closeEvent(QCloseEvent* evento)
 {
     // Closing does not save and does not ask; the window is the main one,
-    // so the run ends.
+    // so the run ends, as on a signal: an action still running (the window
+    // was closed from its boxes or pending messages) stops, and no further
+    // request, retry, wait or box follows.
     evento->accept();
+    Ambiente().Termina();
+}
+
+QList<QObject*> TfrmPrincipal::ManeirasDeSair() const
+{
+    return {ui->btnClose, ui->scButton1};
+}
+
+void TfrmPrincipal::DescartaEntradaDaOcupacao() noexcept
+{
+    ProtegeEvento([this] { Ambiente().DescartaEntradaPendente(ManeirasDeSair()); });
 }
 
 void TfrmPrincipal::FormDestroy(QObject*)

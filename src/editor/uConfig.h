@@ -9,6 +9,7 @@
 #include "TelaConexao.h"
 
 #include <QHash>
+#include <QList>
 #include <QWidget>
 
 #include <memory>
@@ -147,10 +148,13 @@ private:
     void HabilitaRotuloCombo(QLabel* rotulo, QComboBox* combo, bool ligado);
     void PintaBotaoAvaliador(TShape* forma, QToolButton* botao, bool ligado);
 
-    // While one action that uses the database, a device or the store runs
-    // (its waits and boxes let other input through), a press of another
-    // such action is ignored. Held for the action's time; false when another
-    // one is already running.
+    // While one action that uses the database, a device or the store runs,
+    // a press of another such action is ignored: one made while its boxes
+    // and pending messages let input through is refused here, and what was
+    // pressed while the window did not answer at all (a wait that runs no
+    // messages) is dropped when the action ends, instead of running then.
+    // Only a way out of the window is kept (ManeirasDeSair). Held for the
+    // action's time; false when another one is already running.
     class Ocupacao {
     public:
         explicit Ocupacao(TfrmPrincipal& janela) : m_janela(janela), m_livre(!janela.m_ocupada)
@@ -159,8 +163,10 @@ private:
         }
         ~Ocupacao()
         {
-            if (m_livre)
-                m_janela.m_ocupada = false;
+            if (!m_livre)
+                return;
+            m_janela.DescartaEntradaDaOcupacao();
+            m_janela.m_ocupada = false;
         }
         Ocupacao(const Ocupacao&) = delete;
         Ocupacao& operator=(const Ocupacao&) = delete;
@@ -170,6 +176,10 @@ private:
         TfrmPrincipal& m_janela;
         const bool m_livre;
     };
+
+    // The controls that close the window: a press of one is never dropped.
+    QList<QObject*> ManeirasDeSair() const;
+    void DescartaEntradaDaOcupacao() noexcept;
 
     ArrasteJanela* m_arraste;
     bool m_mostrada = false;

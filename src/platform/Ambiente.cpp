@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -90,6 +92,78 @@ void AmbienteQt::DefineCursor(Cursor cursor)
 void AmbienteQt::ProcessaMensagens()
 {
     QApplication::processEvents();
+}
+
+namespace {
+
+// What the user does with the mouse, the keyboard, a pen or a touch screen;
+// not the pointer's movement, which only changes what is shown.
+bool EhEntradaDoUsuario(QEvent::Type tipo)
+{
+    switch (tipo) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Drops user input while it is installed on the application, but for what
+// goes to one of the spared objects. Input reaches a window first and is
+// passed on to its controls; it is judged at the control.
+class FiltroEntrada final : public QObject {
+public:
+    explicit FiltroEntrada(const QList<QObject*>& poupados)
+    {
+        for (QObject* poupado : poupados)
+            m_poupados.append(QPointer<QObject>(poupado));
+    }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (!EhEntradaDoUsuario(evento->type()) || alvo->isWindowType())
+            return false;
+        for (const QPointer<QObject>& poupado : m_poupados) {
+            for (QObject* ancestral = alvo; poupado && ancestral; ancestral = ancestral->parent())
+                if (ancestral == poupado)
+                    return false;
+        }
+        return true;
+    }
+
+private:
+    QList<QPointer<QObject>> m_poupados;
+};
+
+}
+
+void AmbienteQt::DescartaEntradaPendente(const QList<QObject*>& poupados)
+{
+    if (!qApp || TerminoPedido())
+        return;
+    // The window system's events are handed over in two steps (read from
+    // the display, then delivered), so a few passes, until none is left.
+    FiltroEntrada filtro(poupados);
+    qApp->installEventFilter(&filtro);
+    QEventLoop laco;
+    for (int passo = 0; passo < 10 && laco.processEvents(QEventLoop::AllEvents); ++passo) {
+    }
+    qApp->removeEventFilter(&filtro);
 }
 
 void AmbienteQt::TrazParaFrente()

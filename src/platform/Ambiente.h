@@ -4,8 +4,11 @@
 // bringing the program to the front, its folder and ending the run.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QTime>
+
+class QObject;
 
 enum class Cursor { Padrao, Ampulheta, EsperaBanco };
 
@@ -20,6 +23,11 @@ public:
     virtual QTime Agora() = 0;
     virtual void DefineCursor(Cursor cursor) = 0;
     virtual void ProcessaMensagens() = 0;
+    // Drops the user's input that still waits to be handled (clicks, keys,
+    // the wheel): what was done while the window did not answer, which
+    // would otherwise run once it answers again. Input aimed at one of
+    // `poupados` (or at a control inside one) is handled as usual.
+    virtual void DescartaEntradaPendente(const QList<QObject*>& poupados) = 0;
     // Brings the program's window to the front of the desktop.
     virtual void TrazParaFrente() = 0;
     // The folder of the running program.
@@ -42,6 +50,7 @@ public:
     QTime Agora() override;
     void DefineCursor(Cursor cursor) override;
     void ProcessaMensagens() override;
+    void DescartaEntradaPendente(const QList<QObject*>& poupados) override;
     void TrazParaFrente() override;
     QString PastaPrograma() override;
     void Termina() override;

@@ -31,15 +31,21 @@ void TextoComoEscrito(QMessageBox& caixa, const QString& texto)
     caixa.setText(texto);
 }
 
-// Once an end is asked for, a box is neither shown nor answered: the caller
-// unwinds silently. An end during the box closes it without a choice.
-void ExibeCaixa(QMessageBox& caixa)
+// Once an end is asked for (a signal, the main window closed), no modal
+// dialog is shown or answered: the caller unwinds silently. An end while
+// one is open closes it without a choice, and nothing it gives is used.
+void RecusaAposTermino()
 {
     if (Ambiente().TerminoPedido())
         throw EAbort();
-    caixa.exec();
-    if (Ambiente().TerminoPedido())
-        throw EAbort();
+}
+
+template <typename Dialogo>
+void Exibe(Dialogo& dialogo)
+{
+    RecusaAposTermino();
+    dialogo.exec();
+    RecusaAposTermino();
 }
 }
 
@@ -62,11 +68,11 @@ int DialogosQt::MessageBox(QWidget* dono, const QString& texto, const QString& l
         QPushButton* sim = caixa.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
         caixa.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
         caixa.setDefaultButton(sim);
-        ExibeCaixa(caixa);
+        Exibe(caixa);
         return caixa.clickedButton() == sim ? Caixa::IDYES : Caixa::IDNO;
     }
     caixa.setStandardButtons(QMessageBox::Ok);
-    ExibeCaixa(caixa);
+    Exibe(caixa);
     return Caixa::IDOK;
 }
 
@@ -76,11 +82,15 @@ void DialogosQt::ShowMessage(const QString& texto)
     caixa.setWindowTitle(TituloAplicacao());
     TextoComoEscrito(caixa, texto);
     caixa.setStandardButtons(QMessageBox::Ok);
-    caixa.exec();
+    Exibe(caixa);
 }
 
 void DialogosQt::ReportaErro(const QString& texto)
 {
+    // The report is the last stop of an error at a handler's edge: after an
+    // end it is dropped without a word, since nothing may leave it.
+    if (Ambiente().TerminoPedido())
+        return;
     QMessageBox caixa(QApplication::activeWindow());
     caixa.setWindowTitle(TituloAplicacao());
     caixa.setIcon(QMessageBox::Critical);
@@ -92,7 +102,10 @@ void DialogosQt::ReportaErro(const QString& texto)
 QString DialogosQt::SelecionaArquivo(QWidget* dono, const QString& titulo, const QStringList& filtros,
                                      const QString& pastaInicial)
 {
-    return QFileDialog::getOpenFileName(dono, titulo, pastaInicial, filtros.join(QStringLiteral(";;")));
+    RecusaAposTermino();
+    QString escolhido = QFileDialog::getOpenFileName(dono, titulo, pastaInicial, filtros.join(QStringLiteral(";;")));
+    RecusaAposTermino();
+    return escolhido;
 }
 
 QString DialogosQt::SelecionaPasta(QWidget* dono, const QString& titulo, const QString& pastaInicial)
@@ -118,7 +131,8 @@ QString DialogosQt::SelecionaPasta(QWidget* dono, const QString& titulo, const Q
     dialogo.setLabelText(QFileDialog::Accept, QStringLiteral("Selecionar"));
     if (!resto.isEmpty())
         dialogo.selectFile(resto);
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+    Exibe(dialogo);
+    if (dialogo.result() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return {};
     return dialogo.selectedFiles().constFirst();
 }

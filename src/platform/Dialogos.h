@@ -27,12 +27,16 @@ class IDialogos {
 public:
     virtual ~IDialogos() = default;
 
-    // Modal message box owned by `dono` (may be null); returns the button
-    // pressed. Once an end is asked for it shows nothing and raises EAbort.
+    // Once an end of the run is asked for, every dialog here but the error
+    // report shows nothing and raises EAbort, also when the end comes while
+    // it is open: no dialog is ever answered on the user's behalf.
+
+    // Modal message box owned by `dono` (may be null); returns the button pressed.
     virtual int MessageBox(QWidget* dono, const QString& texto, const QString& legenda, unsigned flags) = 0;
     // The plain message dialog: the text, the application's title, one OK button.
     virtual void ShowMessage(const QString& texto) = 0;
-    // The standard report of an error that no handler caught.
+    // The standard report of an error that no handler caught. Never throws:
+    // after an end it shows nothing.
     virtual void ReportaErro(const QString& texto) = 0;
     // Open-file picker; `filtros` as "Description (*.ext)". Empty when cancelled.
     virtual QString SelecionaArquivo(QWidget* dono, const QString& titulo, const QStringList& filtros,

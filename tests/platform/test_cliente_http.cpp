@@ -217,6 +217,7 @@ public:
     QTime Agora() override { return QTime::currentTime(); }
     void DefineCursor(Cursor) override {}
     void ProcessaMensagens() override {}
+    void DescartaEntradaPendente(const QList<QObject*>&) override {}
     void TrazParaFrente() override {}
     QString PastaPrograma() override { return {}; }
     void Termina() override {}

@@ -85,6 +85,10 @@ public:
         if (aoProcessarMensagens)
             aoProcessarMensagens();
     }
+    void DescartaEntradaPendente(const QList<QObject*>& poupados) override
+    {
+        entradasDescartadas.push_back(poupados);
+    }
     void TrazParaFrente() override { ++trazidoParaFrente; }
     QString PastaPrograma() override { return pastaPrograma; }
     void Termina() override { terminoPedido = true; }
@@ -100,6 +104,8 @@ public:
     std::function<void()> aoProcessarMensagens;
     std::vector<int> esperas;
     std::vector<Cursor> cursores;
+    // The controls spared by each discard of pending input, in order.
+    std::vector<QList<QObject*>> entradasDescartadas;
     int mensagensProcessadas = 0;
     int trazidoParaFrente = 0;
     bool terminoPedido = false;
