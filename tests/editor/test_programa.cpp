@@ -4,11 +4,13 @@
 // process; the titles are the program's own; under a window manager the
 // caption bar drags with any button and lets go when it is released.
 
+#include "BalancaSimulada.h"
 #include "ProgramaXvfb.h"
 #include "Registro.h"
 #include "TabelaConfiguracoes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRect>
@@ -143,6 +145,69 @@ TEST_F(Programa, SinalComASenhaAbertaTermina)
 
 // Under a window manager: the title is the window's own, and a drag of the
 // caption bar ends when its button is released, whichever button it is.
+// "Testar balança" reads a silent scale without answering the window, as a
+// blocking read does. What the user does meanwhile (two more clicks on the
+// button, Alt+G) is dropped when the reading ends, not run afterwards: the
+// scale is asked once, nothing is saved, no box comes, and the window
+// answers as before once the reading is over.
+TEST_F(Programa, CliquesDuranteALeituraDaBalancaSaoDescartados)
+{
+    BalancaSimulada balanca;
+    balanca.Responde({"\x05", {}});
+    constexpr int TempoLimite = 2500;
+    {
+        TRegistry registro(CaminhoRegistro());
+        ASSERT_TRUE(registro.OpenKey(ChaveProduto.toString(), true));
+        registro.WriteBool(QStringLiteral("POSSUI_BALANCA"), true);
+        registro.WriteInteger(QStringLiteral("BalancaModelo"), 1);
+        registro.WriteString(QStringLiteral("BalancaPorta"), balanca.Porta());
+        registro.WriteInteger(QStringLiteral("BalancaBaud"), 9600);
+        registro.WriteInteger(QStringLiteral("BalancaData"), 8);
+        registro.WriteInteger(QStringLiteral("BalancaTimeOut"), TempoLimite);
+        registro.CloseKey();
+    }
+    const QPoint pagina = PosicaoNaJanela("btnMenuNfceSatEcf", 0);
+    const QPoint aba = PosicaoDaAba("PageControl2", 2, 2);
+    const QPoint testar = PosicaoNaJanela("btnBalancaTeste", 2);
+    ASSERT_FALSE(testar.isNull());
+
+    const QString principal = IniciaEEntra();
+    ASSERT_FALSE(principal.isEmpty()) << Saida();
+    Clica(principal, pagina);
+    Clica(principal, aba);
+    QFile arquivo(CaminhoRegistro());
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray salvo = arquivo.readAll();
+    arquivo.close();
+
+    Clica(principal, testar);
+    QElapsedTimer relogio;
+    relogio.start();
+    while (balanca.Recebido().isEmpty() && relogio.elapsed() < 10000)
+        QThread::msleep(20);
+    ASSERT_EQ(balanca.Recebido(), QByteArray("\x05")) << Saida();
+    // During the reading: two impatient clicks and the save's key.
+    Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+             QStringLiteral("100"), QStringLiteral("1")});
+    Tecla(principal, QStringLiteral("alt+g"));
+
+    // Well past the end of the reading, and of two more had they run.
+    QThread::msleep(3 * TempoLimite);
+    EXPECT_EQ(balanca.Recebido(), QByteArray("\x05")) << "the clicks made during the reading ran afterwards";
+    EXPECT_TRUE(JanelasAbertas(QStringLiteral("informação")).isEmpty()) << "Alt+G pressed during the reading saved";
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll(), salvo);
+    arquivo.close();
+
+    // The window answers again: a new click reads again.
+    Clica(principal, testar);
+    relogio.restart();
+    while (balanca.Recebido().size() < 2 && relogio.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_EQ(balanca.Recebido(), QByteArray("\x05\x05"));
+    ASSERT_NO_FATAL_FAILURE(TerminaPorSinal(SIGTERM, 2 * TempoLimite + 5000));
+}
+
 TEST_F(Programa, ArrasteComQualquerBotaoTerminaAoSoltar)
 {
     IniciaGerenciadorDeJanelas();

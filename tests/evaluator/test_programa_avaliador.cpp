@@ -104,4 +104,39 @@ TEST_F(ProgramaAvaliador, SinalNaEsperaDaRepeticaoTerminaSemNovoPedido)
     EXPECT_EQ(dispositivo.Recebidas().size(), 1u);
 }
 
+// "Sair" clicked while a press waits for a device that answers slowly and
+// unreadably: the click runs once the request is back (the window answers
+// only then), and closing the window ends the run as a signal does. The
+// press stops there: no repeat, no wait, no box answered on the user's
+// behalf, and the program ends by itself.
+TEST_F(ProgramaAvaliador, SairDuranteARequisicaoTerminaSemMaisNada)
+{
+    const ServidorFirebird& servidor = ServidorFirebird::DaExecucao();
+    DispositivoHttpTeste dispositivo;
+    RespostaRoteiro lenta = RespostaRoteiro::Json("ilegível");
+    lenta.atrasoMs = 1500;
+    dispositivo.Responde(lenta);
+    ComDispositivoRegistrado(servidor, dispositivo);
+    const QPoint vendas = PosicaoNaJanela("btnMenuVendas", 0);
+    const QPoint testar = PosicaoNaJanela("btnCelularTestarAvaliador", 4);
+    const QPoint sair = PosicaoNaJanela("scButton1", 4);
+
+    const QString principal = IniciaEEntra();
+    ASSERT_FALSE(principal.isEmpty()) << Saida();
+    Clica(principal, vendas);
+    Clica(principal, testar);
+
+    QElapsedTimer relogio;
+    relogio.start();
+    while (dispositivo.Recebidas().empty() && relogio.elapsed() < 20000)
+        QThread::msleep(20);
+    ASSERT_EQ(dispositivo.Recebidas().size(), 1u) << Saida();
+    // While the device still holds its answer.
+    Clica(principal, sair);
+
+    // The answer comes 1.5 s after the request; then at most a moment more.
+    ASSERT_NO_FATAL_FAILURE(EsperaFimLimpo(6000));
+    EXPECT_EQ(dispositivo.Recebidas().size(), 1u) << "a request left after the window was closed";
+}
+
 } // namespace

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QThread>
 
 #include <csignal>
@@ -248,12 +250,50 @@ QPoint ProgramaXvfb::PosicaoNaJanela(const char* nome, int pagina)
     DescobertaDispositivosInstalada instalada(descoberta);
     TfrmPrincipal janela;
     janela.MostraGuia(static_cast<quint8>(pagina));
-    janela.show();
-    QApplication::processEvents();
-    const QWidget* controle = janela.findChild<QWidget*>(QString::fromLatin1(nome));
+    QWidget* controle = janela.findChild<QWidget*>(QString::fromLatin1(nome));
     if (!controle)
         return {};
+    // The tabs between the page and the control are opened, as a person
+    // opens them before the click.
+    for (QWidget* filho = controle; filho && filho != &janela; filho = filho->parentWidget()) {
+        QWidget* pilha = filho->parentWidget();
+        if (auto* abas = qobject_cast<QTabWidget*>(pilha ? pilha->parentWidget() : nullptr))
+            abas->setCurrentWidget(filho);
+    }
+    janela.show();
+    QApplication::processEvents();
     return controle->mapTo(&janela, controle->rect().center());
+}
+
+QPoint ProgramaXvfb::PosicaoDaAba(const char* abas, int aba, int pagina)
+{
+    DescobertaDispositivosDupla descoberta;
+    DescobertaDispositivosInstalada instalada(descoberta);
+    TfrmPrincipal janela;
+    janela.MostraGuia(static_cast<quint8>(pagina));
+    janela.show();
+    QApplication::processEvents();
+    const auto* controle = janela.findChild<QTabWidget*>(QString::fromLatin1(abas));
+    if (!controle || aba < 0 || aba >= controle->count())
+        return {};
+    const QTabBar* barra = controle->tabBar();
+    return barra->mapTo(&janela, barra->tabRect(aba).center());
+}
+
+void ProgramaXvfb::EsperaFimLimpo(int prazoMs)
+{
+    ASSERT_TRUE(programa.waitForFinished(prazoMs)) << "the program did not end by itself within " << prazoMs
+                                                   << " ms";
+    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit) << Saida();
+    EXPECT_EQ(programa.exitCode(), 0) << Saida();
+    EXPECT_FALSE(programa.readAllStandardError().contains("ERROR: AddressSanitizer"));
+}
+
+QStringList ProgramaXvfb::JanelasAbertas(const QString& titulo)
+{
+    const QString ids = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                 QStringLiteral("^%1$").arg(QRegularExpression::escape(titulo))});
+    return ids.isEmpty() ? QStringList() : ids.split(u'\n');
 }
 
 std::string ProgramaXvfb::Saida()

@@ -74,8 +74,17 @@ protected:
     QString IniciaEEntra();
 
     // Where a control of the main window sits, in window coordinates, with
-    // page `pagina` shown: from a window built here and laid out as on the screen.
+    // page `pagina` shown and the tabs that hold it open: from a window
+    // built here and laid out as on the screen.
     static QPoint PosicaoNaJanela(const char* nome, int pagina);
+    // Where the tab `aba` (counted from 0) of the tab control `abas` sits,
+    // in window coordinates, with page `pagina` shown.
+    static QPoint PosicaoDaAba(const char* abas, int aba, int pagina);
+    // Waits until the program ends by itself, within `prazoMs`, cleanly:
+    // exit code 0 and no sanitizer report. Call with ASSERT_NO_FATAL_FAILURE.
+    void EsperaFimLimpo(int prazoMs);
+    // The ids of the visible windows titled exactly `titulo`, now, without waiting.
+    QStringList JanelasAbertas(const QString& titulo);
 
     // What the program wrote to its error output so far, for a failure's
     // message (waiting a moment for what is on its way).
