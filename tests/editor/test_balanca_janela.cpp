@@ -118,7 +118,13 @@ protected:
 
     Ui::TfrmPrincipal& ui() { return *Controles(janela); }
     QString Etiqueta() { return ui().LblBalancaTeste->text(); }
-    void Testa() { QTest::mouseClick(ui().btnBalancaTeste, Qt::LeftButton); }
+    // A press of the button; a reading that never returns fails the test
+    // program in seconds instead of hanging it.
+    void Testa()
+    {
+        const LimiteDaLeitura limite(static_cast<int>(ui().BalancaTimeOut->value()));
+        QTest::mouseClick(ui().btnBalancaTeste, Qt::LeftButton);
+    }
 
 private:
     QLocale m_localidade;

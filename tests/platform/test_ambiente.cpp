@@ -11,6 +11,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
@@ -19,9 +25,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -104,10 +112,13 @@ TEST_F(AmbienteReal, FimFechaOsLacosAninhadosESemResposta)
             vista = CaixaAberta();
             ambiente.Termina();
         });
-        // Without the end, the box would stay until this closes it with No.
-        QTimer::singleShot(8000, qApp, [] {
-            if (QWidget* caixa = QApplication::activeModalWidget())
+        // Without the end, the box and the dialog would stay until this
+        // closes both: an end that fails to reach them fails the test here,
+        // rather than hanging it.
+        QTimer::singleShot(8000, &dialogo, [&dialogo] {
+            if (QWidget* caixa = QApplication::activeModalWidget(); caixa && caixa != &dialogo)
                 caixa->close();
+            dialogo.reject();
         });
         try {
             resposta = DialogosQt().MessageBox(&dialogo, QStringLiteral("Banco local?"),
@@ -135,6 +146,130 @@ TEST_F(AmbienteReal, FimFechaOsLacosAninhadosESemResposta)
     relogio.restart();
     laco.exec();
     EXPECT_LT(relogio.elapsed(), 1000);
+}
+
+// The modal dialogs of the seam, each run through the real dialogs.
+struct DialogoDoSeam {
+    const char* nome;
+    std::function<void(DialogosQt&)> abre;
+};
+
+std::vector<DialogoDoSeam> DialogosModais()
+{
+    return {
+        {"caixa OK", [](DialogosQt& d) { d.MessageBox(nullptr, QStringLiteral("Conectado com sucesso!"), QStringLiteral("Informação"), Caixa::MB_OK); }},
+        {"caixa Sim/Não", [](DialogosQt& d) { d.MessageBox(nullptr, QStringLiteral("Banco local?"), QStringLiteral("Confirmação"), Caixa::MB_YESNO); }},
+        {"mensagem simples", [](DialogosQt& d) { d.ShowMessage(QStringLiteral("O sistema será fechado")); }},
+        {"arquivo", [](DialogosQt& d) { d.SelecionaArquivo(nullptr, QStringLiteral("Logotipo"), {QStringLiteral("Imagens (*.png)")}, QDir::tempPath()); }},
+        {"pasta", [](DialogosQt& d) { d.SelecionaPasta(nullptr, QStringLiteral("Pasta"), QDir::tempPath()); }},
+    };
+}
+
+// Counts the dialogs that come up on the screen while it lives.
+class ContaDialogosMostrados : public QObject {
+public:
+    ContaDialogosMostrados() { qApp->installEventFilter(this); }
+    ~ContaDialogosMostrados() override { qApp->removeEventFilter(this); }
+    int mostrados = 0;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Show && qobject_cast<QDialog*>(objeto))
+            ++mostrados;
+        return false;
+    }
+};
+
+// After an end, no dialog of the seam comes up and none gives an answer:
+// the caller unwinds. The error report, the last stop of an error at a
+// handler's edge, shows nothing and returns.
+TEST_F(AmbienteReal, DepoisDoFimNenhumDialogoAparece)
+{
+    for (const DialogoDoSeam& dialogo : DialogosModais()) {
+        SCOPED_TRACE(dialogo.nome);
+        Novo().Termina();
+        ContaDialogosMostrados contagem;
+        DialogosQt dialogos;
+        EXPECT_THROW(dialogo.abre(dialogos), EAbort);
+        EXPECT_EQ(contagem.mostrados, 0);
+        RetomaLacos();
+    }
+    Novo().Termina();
+    ContaDialogosMostrados contagem;
+    EXPECT_NO_THROW(DialogosQt().ReportaErro(QStringLiteral("Erro desconhecido")));
+    EXPECT_EQ(contagem.mostrados, 0);
+}
+
+// An end while a dialog is open closes it, and what it would give (a
+// cancelled picker, a box's default) is not taken as the user's answer.
+TEST_F(AmbienteReal, FimComODialogoAbertoOFechaSemResposta)
+{
+    for (const DialogoDoSeam& dialogo : DialogosModais()) {
+        SCOPED_TRACE(dialogo.nome);
+        AmbienteQt& ambiente = Novo();
+        QString aberto;
+        QTimer::singleShot(300, qApp, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                aberto = QString::fromLatin1(modal->metaObject()->className());
+            ambiente.Termina();
+        });
+        // Closes what the end left open, so that a fault fails here.
+        QObject guarda;
+        QTimer::singleShot(8000, &guarda, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        DialogosQt dialogos;
+        QElapsedTimer relogio;
+        relogio.start();
+        EXPECT_THROW(dialogo.abre(dialogos), EAbort);
+        EXPECT_LT(relogio.elapsed(), 5000);
+        EXPECT_FALSE(aberto.isEmpty()) << "the dialog never came up";
+        RetomaLacos();
+    }
+}
+
+// Input that waits to be handled is dropped, but for what goes to a spared
+// control; input made afterwards is handled as usual.
+TEST_F(AmbienteReal, EntradaPendenteDescartadaMenosAPoupada)
+{
+    AmbienteQt& ambiente = Novo();
+    QWidget janela;
+    auto* poupado = new QPushButton(QStringLiteral("&Sair"), &janela);
+    auto* outro = new QPushButton(QStringLiteral("&Gravar"), &janela);
+    auto* edicao = new QLineEdit(&janela);
+    outro->move(0, 40);
+    edicao->move(0, 80);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    edicao->setFocus();
+    int cliquesPoupado = 0, cliquesOutro = 0;
+    QObject::connect(poupado, &QPushButton::clicked, [&] { ++cliquesPoupado; });
+    QObject::connect(outro, &QPushButton::clicked, [&] { ++cliquesOutro; });
+
+    // As the window system queues them while the program does not answer.
+    const auto Enfileira = [&] {
+        for (QPushButton* botao : {poupado, outro}) {
+            const QPointF centro = QRectF(botao->rect()).center();
+            for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(botao, new QMouseEvent(tipo, centro, botao->mapToGlobal(centro),
+                                                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        }
+        QCoreApplication::postEvent(edicao, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+    };
+
+    Enfileira();
+    ambiente.DescartaEntradaPendente({poupado});
+    EXPECT_EQ(cliquesPoupado, 1);
+    EXPECT_EQ(cliquesOutro, 0);
+    EXPECT_EQ(edicao->text(), QString());
+
+    Enfileira();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cliquesPoupado, 2);
+    EXPECT_EQ(cliquesOutro, 1);
+    EXPECT_EQ(edicao->text(), QStringLiteral("x"));
 }
 
 // An end asked before the main loop runs (during the start's dialog) ends

@@ -53,6 +53,10 @@ protected:
         balanca.Device.Porta = u"/dev/ttyUSB0"_s;
     }
 
+    // The readings of one test call the scale directly: a reading that
+    // never returns fails the test program in seconds instead of hanging it.
+    // First, so that it outlives the scale's own clean-up.
+    const LimiteDaLeitura limite{10000};
     std::shared_ptr<RegistroPorta> registro;
     TBalanca balanca;
 };
@@ -509,6 +513,7 @@ TEST(DispositivoQueSome, ErroNaLeituraENaEscrita)
         ::close(mestre);
         QElapsedTimer relogio;
         relogio.start();
+        const LimiteDaLeitura limite(2 * 3000);
         EXPECT_EQ(TextoDoErro([&] { balanca.LePeso(3000); }), TextoDesconectada.arg(escravo));
         // Asked again, the line that is gone says the same.
         EXPECT_EQ(TextoDoErro([&] { balanca.LePeso(3000); }), TextoDesconectada.arg(escravo));
