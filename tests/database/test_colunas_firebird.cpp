@@ -1,6 +1,6 @@
 // Column values of the real Firebird client as text: numbers with the user's
 // decimal separator and dates in the user's short format, whatever the C
-// library's locale says.
+// library's locale says; column names as the server wrote them.
 
 #include "ConexaoBanco.h"
 #include "LocalidadePadrao.h"
@@ -68,6 +68,44 @@ TEST_F(ColunasFirebird, NumerosEDatasNaLocalidadeDoUsuario)
         if (caso.c) {
             EXPECT_EQ(Valor(caso.expressao), QString::fromLatin1(caso.c)) << caso.expressao;
         }
+    }
+}
+
+TEST(NomesDeColunasFirebird, LidosPeloNomeComoOServidorOsEscreveu)
+{
+    const ServidorFirebird& servidor = ServidorFirebird::DaExecucao();
+    // Quoted names exist only in a dialect 3 database; in the connection's
+    // set, "Ã£" is two characters, whatever they would be in UTF-8.
+    const QString banco = servidor.CriaBanco(QStringLiteral(
+                              "CREATE TABLE \"Região\" (\"Preço\" INTEGER, \"Descrição\" VARCHAR(20));\n"
+                              "INSERT INTO \"Região\" VALUES (7, 'Pão de Açúcar');\n"),
+                              3)
+                          + QStringLiteral("/PRAVIX.GDB");
+    struct Caso {
+        QString sql;
+        QString coluna;
+        QString valor;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("select 1 as \"Preço\" from rdb$database"), QStringLiteral("Preço"), QStringLiteral("1")},
+        {QStringLiteral("select 1 as \"Ã£\" from rdb$database"), QStringLiteral("Ã£"), QStringLiteral("1")},
+        {QStringLiteral("select \"Preço\" from \"Região\""), QStringLiteral("Preço"), QStringLiteral("7")},
+        {QStringLiteral("select * from \"Região\""), QStringLiteral("Descrição"), QStringLiteral("Pão de Açúcar")},
+    };
+    TConexaoBanco conexao;
+    conexao.Server = QStringLiteral("127.0.0.1/%1").arg(servidor.Porta());
+    conexao.Database = banco;
+    conexao.Username = QStringLiteral("SYSDBA");
+    conexao.Password = servidor.Senha();
+    conexao.SQLDialect = 3;
+    conexao.Connect();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.sql.toStdString());
+        TConsultaBanco consulta;
+        consulta.setConnection(&conexao);
+        consulta.SQL = caso.sql;
+        consulta.Open();
+        EXPECT_EQ(consulta.CampoTexto(caso.coluna), caso.valor);
     }
 }
 

@@ -162,7 +162,7 @@ QString ServidorFirebird::StringConexao(const QString& banco) const
     return QStringLiteral("127.0.0.1/%1:%2").arg(m_porta).arg(banco);
 }
 
-QString ServidorFirebird::CriaBanco(const QString& sql) const
+QString ServidorFirebird::CriaBanco(const QString& sql, int dialeto) const
 {
     const QString bancos = m_pasta + QStringLiteral("/bancos");
     const QString pasta = bancos + u'/' + QUuid::createUuid().toString(QUuid::Id128);
@@ -170,8 +170,8 @@ QString ServidorFirebird::CriaBanco(const QString& sql) const
         Falha(QStringLiteral("cannot create %1").arg(pasta));
     EntregaAoServidor(pasta);
     const QString banco = pasta + QStringLiteral("/PRAVIX.GDB");
-    const QString script = QStringLiteral("SET SQL DIALECT 1;\nCREATE DATABASE %1 DEFAULT CHARACTER SET WIN1252;\n%2\nCOMMIT;\n")
-                               .arg(AspasSql(StringConexao(banco)), sql);
+    const QString script = QStringLiteral("SET SQL DIALECT %1;\nCREATE DATABASE %2 DEFAULT CHARACTER SET WIN1252;\n%3\nCOMMIT;\n")
+                               .arg(QString::number(dialeto), AspasSql(StringConexao(banco)), sql);
     Executa(QStringLiteral("isql-fb"),
             {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
              QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"), m_senha},

@@ -35,10 +35,11 @@ public:
     QString SenhaDigitada() const;
     QString Pasta() const { return m_pasta; }
 
-    // A new database (dialect 1, default character set WIN1252) named
-    // PRAVIX.GDB in a folder of its own, with `sql` run in it (statements
-    // ending in ";"). Returns the folder.
-    QString CriaBanco(const QString& sql = {}) const;
+    // A new database (dialect 1 unless told, default character set WIN1252)
+    // named PRAVIX.GDB in a folder of its own, with `sql` run in it
+    // (statements ending in ";"). Returns the folder. Dialect 3 is for the
+    // quoted names a dialect 1 database cannot have ("Preço").
+    QString CriaBanco(const QString& sql = {}, int dialeto = 1) const;
     // Runs statements (each ending in ";") on a database file and commits.
     void ExecutaSQL(const QString& banco, const QString& sql) const;
     // "127.0.0.1/port:" + banco.

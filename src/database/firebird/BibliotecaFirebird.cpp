@@ -1,6 +1,7 @@
 #include "BibliotecaFirebird.h"
 
 #include "ClienteBanco.h"
+#include "TextoConexao.h"
 
 #include <QFile>
 
@@ -40,7 +41,7 @@ QString BibliotecaFirebird::TextoStatus(const ISC_STATUS* status) const
     const ISC_STATUS* cursor = status;
     char linha[1024];
     while (fb_interpret(linha, sizeof linha, &cursor) > 0)
-        linhas << QString::fromUtf8(linha);
+        linhas << DaLinhaDeStatus(QByteArray(linha));
     if (linhas.isEmpty())
         linhas << QStringLiteral("Unknown database error %1").arg(status[1]);
     return linhas.join(u'\r');

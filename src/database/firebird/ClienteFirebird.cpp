@@ -3,6 +3,7 @@
 #include "BibliotecaFirebird.h"
 #include "ComandoFirebird.h"
 #include "SondaRede.h"
+#include "TextoConexao.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,7 +17,6 @@ using Relogio = std::chrono::steady_clock;
 // Only the network providers: a path with no server goes to the local server
 // through loopback, where the password is checked.
 constexpr char kProvedores[] = "Providers = Remote, Loopback";
-constexpr char kConjuntoCaracteres[] = "WIN1252";
 
 class SessaoFirebird;
 
@@ -51,7 +51,7 @@ QByteArray Dpb(const ParametrosConexao& parametros, int segundosDeEspera)
     dpb.append(static_cast<char>(isc_dpb_version1));
     AdicionaTexto(dpb, isc_dpb_user_name, parametros.usuario.toUtf8());
     AdicionaTexto(dpb, isc_dpb_password, parametros.senha.toUtf8());
-    AdicionaTexto(dpb, isc_dpb_lc_ctype, kConjuntoCaracteres);
+    AdicionaTexto(dpb, isc_dpb_lc_ctype, kConjuntoCaracteresConexao);
     AdicionaTexto(dpb, isc_dpb_utf8_filename, {});
     AdicionaTexto(dpb, isc_dpb_config, kProvedores);
     dpb.append(static_cast<char>(isc_dpb_connect_timeout));

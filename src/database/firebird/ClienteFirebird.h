@@ -13,8 +13,8 @@
 //   a database path without a server goes to the local server over TCP,
 //   never opened in-process by the embedded engine, which checks no password.
 // - The connect string and the login travel in UTF-8 (isc_dpb_utf8_filename);
-//   statements and values in the connection character set, WIN1252, the
-//   program's ANSI code page.
+//   statements, values and column names in the connection character set
+//   (TextoConexao.h, which also reads the status texts).
 // - The pool keeps at most OpcoesPool::maximo idle attachments per set of
 //   settings and checks each with fb_ping before reuse when asked to; one
 //   that does not answer is detached and another (or a fresh one) is taken.

@@ -1,7 +1,7 @@
 #include "ComandoFirebird.h"
 
 #include "Conversoes.h"
-#include "PaginaCodigoAnsi.h"
+#include "TextoConexao.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -75,7 +75,7 @@ ComandoFirebird::ComandoFirebird(Anexo& anexo, const QString& sql, int dialeto) 
         Biblioteca().isc_dsql_allocate_statement(status, &m_anexo->db, &m_comando);
         Confere(status);
         // The statement in the connection's character set.
-        const QByteArray texto = ParaAnsi(sql);
+        const QByteArray texto = ParaConexao(sql);
         m_saida = std::make_unique<Descritor>(1);
         Biblioteca().isc_dsql_prepare(status, &m_transacao, &m_comando, 0, texto.constData(),
                                       static_cast<unsigned short>(m_dialeto), m_saida->sqlda);
@@ -148,7 +148,8 @@ ResultadoConsulta ComandoFirebird::Executa()
     const XSQLDA& sqlda = *m_saida->sqlda;
     for (int i = 0; i < sqlda.sqld; ++i) {
         const XSQLVAR& coluna = sqlda.sqlvar[i];
-        resultado.colunas << QString::fromUtf8(coluna.aliasname, coluna.aliasname_length);
+        // The server gives the names in the connection's set, as the values.
+        resultado.colunas << DaConexao(QByteArray(coluna.aliasname, coluna.aliasname_length));
     }
     if (sqlda.sqld > 0) {
         for (;;) {
@@ -188,11 +189,11 @@ std::optional<QString> ComandoFirebird::Valor(const XSQLVAR& coluna)
         qsizetype tamanho = coluna.sqllen;
         while (tamanho > 0 && dados[tamanho - 1] == ' ')
             --tamanho;
-        return DeAnsi(QByteArray(dados, tamanho));
+        return DaConexao(QByteArray(dados, tamanho));
     }
     case SQL_VARYING: {
         const auto tamanho = le(ISC_USHORT{});
-        return DeAnsi(QByteArray(dados + 2, std::min<qsizetype>(tamanho, coluna.sqllen)));
+        return DaConexao(QByteArray(dados + 2, std::min<qsizetype>(tamanho, coluna.sqllen)));
     }
     case SQL_SHORT: return Numero(le(ISC_SHORT{}), coluna.sqlscale);
     case SQL_LONG: return Numero(le(ISC_LONG{}), coluna.sqlscale);
@@ -252,7 +253,7 @@ QString ComandoFirebird::TextoDoBlob(ISC_QUAD* id)
         throw EErroBanco(erro, perdida);
     }
     Biblioteca().isc_close_blob(fechamento, &blob);
-    return DeAnsi(bytes);
+    return DaConexao(bytes);
 }
 
 void LiberaComandos(Anexo& anexo)
