@@ -342,6 +342,41 @@ TEST_F(RequisicaoRest, Status500OuMaisEhErroComCodigoERazao)
     EXPECT_EQ(resposta.StatusCode, 500);
 }
 
+struct CasoRazao {
+    const char* nome;
+    QByteArray razao;
+    const char16_t* texto;
+};
+
+class RazaoDaResposta : public RequisicaoRest, public ::testing::WithParamInterface<CasoRazao> {};
+
+// The reason phrase as the device wrote it: UTF-8 when its bytes are valid
+// UTF-8, else Latin-1; in the response and in the error the user reads.
+TEST_P(RazaoDaResposta, LidaComoODispositivoEscreveu)
+{
+    const QString texto = QStringView(GetParam().texto).toString();
+    dispositivo.Responde(RespostaRoteiro::Json("{}", 503, GetParam().razao));
+
+    EXPECT_EQ(Erro(), QStringLiteral("O servidor respondeu com o erro HTTP 503 ") + texto);
+    EXPECT_EQ(resposta.StatusText, texto);
+
+    cliente.RaiseExceptionOn500 = false;
+    EXPECT_EQ(Erro(), QString());
+    EXPECT_EQ(resposta.StatusText, texto);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, RazaoDaResposta,
+    ::testing::Values(
+        CasoRazao{"Utf8", "Servi\xC3\xA7o Indispon\xC3\xADvel", u"Serviço Indisponível"},
+        CasoRazao{"Latin1", "Servi\xE7o Indispon\xEDvel", u"Serviço Indisponível"},
+        CasoRazao{"Ascii", "Service Unavailable", u"Service Unavailable"},
+        // A sequence broken off by ASCII: the whole phrase is Latin-1.
+        CasoRazao{"Utf8InvalidoEntreAscii", "Erro \xC3( interno", u"Erro Ã( interno"},
+        // Valid UTF-8 up to a sequence cut off at the end.
+        CasoRazao{"Utf8CortadoNoFim", "Servi\xC3\xA7o \xC3", u"ServiÃ§o Ã"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
 TEST_F(RequisicaoRest, AbaixoDe500PreencheARespostaSemErro)
 {
     dispositivo.Responde(RespostaRoteiro::Json(R"(["x"])", 499, "Client Closed"));
