@@ -159,6 +159,10 @@ TEST_F(ClienteHttpReal, ErrosDeTransporteEmPortugues)
     EXPECT_EQ(ErroDe(cliente, Post(url(PortaLivre()), "{}")), Recusada);
     const QString semServidor = QStringLiteral("http://%1:8080").arg(DispositivoHttpTeste::IpSemServidor());
     EXPECT_EQ(ErroDe(cliente, Post(semServidor, "{}")), Recusada);
+    // Not refused, yet no connection: Linux turns a TCP connection to the
+    // broadcast address down at once (ENETUNREACH), with or without a network.
+    EXPECT_EQ(ErroDe(cliente, Post(QStringLiteral("http://255.255.255.255:8080"), "{}")),
+              QStringLiteral("Não foi possível conectar ao servidor"));
 
     // Connected, and then nothing is ever said.
     const EscutaTcp calada;
