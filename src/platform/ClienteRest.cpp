@@ -36,6 +36,19 @@ bool EhWindows1252(const QByteArray& charset)
     return false;
 }
 
+// A reason phrase is meant to be ASCII, but devices write their own
+// language in it: in UTF-8 when its bytes are valid UTF-8, else in Latin-1,
+// the phrase's encoding by the older HTTP rules.
+QString TextoDaRazao(const QByteArray& razao)
+{
+    // Stateless: a sequence cut off at the end is an error too, not a wait
+    // for more bytes; and a leading mark is kept, as Latin-1 would keep it.
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const QString texto = utf8.decode(razao);
+    return utf8.hasError() ? QString::fromLatin1(razao) : texto;
+}
+
 } // namespace
 
 QString TextoDoCorpo(const QByteArray& corpo, QByteArrayView tipoConteudo)
@@ -87,7 +100,7 @@ void TRESTRequest::Execute()
 
     const RespostaHttp resposta = ClienteHttp().Executa(requisicao);
     Response->StatusCode = resposta.codigo;
-    Response->StatusText = QString::fromLatin1(resposta.razao);
+    Response->StatusText = TextoDaRazao(resposta.razao);
     Response->ContentType = QString::fromLatin1(resposta.tipoConteudo);
     Response->RawBytes = resposta.corpo;
 

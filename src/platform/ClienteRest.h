@@ -32,6 +32,7 @@ public:
     // The content type of the last answer.
     QString ContentType;
     int StatusCode = 0;
+    // The reason phrase: UTF-8 when its bytes are valid UTF-8, else Latin-1.
     QString StatusText;
     QByteArray RawBytes;
     // The body as text, by the charset of its content type (TextoDoCorpo).

@@ -159,6 +159,10 @@ TEST_F(ClienteHttpReal, ErrosDeTransporteEmPortugues)
     EXPECT_EQ(ErroDe(cliente, Post(url(PortaLivre()), "{}")), Recusada);
     const QString semServidor = QStringLiteral("http://%1:8080").arg(DispositivoHttpTeste::IpSemServidor());
     EXPECT_EQ(ErroDe(cliente, Post(semServidor, "{}")), Recusada);
+    // Not refused, yet no connection: Linux turns a TCP connection to the
+    // broadcast address down at once (ENETUNREACH), with or without a network.
+    EXPECT_EQ(ErroDe(cliente, Post(QStringLiteral("http://255.255.255.255:8080"), "{}")),
+              QStringLiteral("Não foi possível conectar ao servidor"));
 
     // Connected, and then nothing is ever said.
     const EscutaTcp calada;
@@ -342,6 +346,41 @@ TEST_F(RequisicaoRest, Status500OuMaisEhErroComCodigoERazao)
     EXPECT_EQ(Erro(), QString());
     EXPECT_EQ(resposta.StatusCode, 500);
 }
+
+struct CasoRazao {
+    const char* nome;
+    QByteArray razao;
+    const char16_t* texto;
+};
+
+class RazaoDaResposta : public RequisicaoRest, public ::testing::WithParamInterface<CasoRazao> {};
+
+// The reason phrase as the device wrote it: UTF-8 when its bytes are valid
+// UTF-8, else Latin-1; in the response and in the error the user reads.
+TEST_P(RazaoDaResposta, LidaComoODispositivoEscreveu)
+{
+    const QString texto = QStringView(GetParam().texto).toString();
+    dispositivo.Responde(RespostaRoteiro::Json("{}", 503, GetParam().razao));
+
+    EXPECT_EQ(Erro(), QStringLiteral("O servidor respondeu com o erro HTTP 503 ") + texto);
+    EXPECT_EQ(resposta.StatusText, texto);
+
+    cliente.RaiseExceptionOn500 = false;
+    EXPECT_EQ(Erro(), QString());
+    EXPECT_EQ(resposta.StatusText, texto);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, RazaoDaResposta,
+    ::testing::Values(
+        CasoRazao{"Utf8", "Servi\xC3\xA7o Indispon\xC3\xADvel", u"Serviço Indisponível"},
+        CasoRazao{"Latin1", "Servi\xE7o Indispon\xEDvel", u"Serviço Indisponível"},
+        CasoRazao{"Ascii", "Service Unavailable", u"Service Unavailable"},
+        // A sequence broken off by ASCII: the whole phrase is Latin-1.
+        CasoRazao{"Utf8InvalidoEntreAscii", "Erro \xC3( interno", u"Erro Ã( interno"},
+        // Valid UTF-8 up to a sequence cut off at the end.
+        CasoRazao{"Utf8CortadoNoFim", "Servi\xC3\xA7o \xC3", u"ServiÃ§o Ã"}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(RequisicaoRest, AbaixoDe500PreencheARespostaSemErro)
 {
