@@ -348,30 +348,35 @@ void SubstituiAtomicamente(const QString& destino, const QByteArray& bytes)
     if (fd < 0)
         FalhaGravacao(destino, TextoErroSistema(errno));
 
-    int erro = 0;
+    QString razao;
     if (sistema.DefineModo(fd, S_IRUSR | S_IWUSR) != 0)
-        erro = errno;
+        razao = TextoErroSistema(errno);
     const char* p = bytes.constData();
     qsizetype falta = bytes.size();
-    while (erro == 0 && falta > 0) {
+    while (razao.isEmpty() && falta > 0) {
         const ssize_t escritos = sistema.Escreve(fd, p, static_cast<size_t>(falta));
         if (escritos < 0) {
             if (errno != EINTR)
-                erro = errno;
+                razao = TextoErroSistema(errno);
             continue;
+        }
+        if (escritos == 0) {
+            // No error and no progress: another round would do the same.
+            razao = QStringLiteral("o sistema não gravou nada");
+            break;
         }
         p += escritos;
         falta -= escritos;
     }
-    if (erro == 0 && sistema.Sincroniza(fd) != 0)
-        erro = errno;
-    if (sistema.Fecha(fd) != 0 && erro == 0)
-        erro = errno;
-    if (erro == 0 && sistema.Renomeia(modelo.constData(), Nativo(destino).constData()) != 0)
-        erro = errno;
-    if (erro != 0) {
+    if (razao.isEmpty() && sistema.Sincroniza(fd) != 0)
+        razao = TextoErroSistema(errno);
+    if (sistema.Fecha(fd) != 0 && razao.isEmpty())
+        razao = TextoErroSistema(errno);
+    if (razao.isEmpty() && sistema.Renomeia(modelo.constData(), Nativo(destino).constData()) != 0)
+        razao = TextoErroSistema(errno);
+    if (!razao.isEmpty()) {
         sistema.Remove(modelo.constData());
-        FalhaGravacao(destino, TextoErroSistema(erro));
+        FalhaGravacao(destino, razao);
     }
     // The rename is done; a folder that cannot be flushed (some file
     // systems refuse) does not undo it.

@@ -1144,3 +1144,24 @@ TEST_F(Registro, FalhaDaSubstituicaoDizARazaoEmPortugues)
     }
 }
 
+// A file system that takes the bytes and writes none of them, with no
+// error: the save fails with a reason instead of trying for ever, the
+// temporary file goes and the store keeps what it held.
+TEST_F(Registro, EscritaQueNaoGravaNadaFalha)
+{
+    const QByteArray original = Cabecalho + Secao + "\"A\"=\"x\"\n\n";
+    Escreve(original);
+    SistemaArquivosGravador sistema;
+    sistema.EscreveNada();
+    TRegistry reg(m_arquivo);
+    ASSERT_TRUE(reg.OpenKey(Chave, false));
+    reg.WriteString(QStringLiteral("A"), QStringLiteral("y"));
+    EXPECT_EQ(MensagemDe([&] { reg.Liberar(); }).toStdString(),
+              QStringLiteral("O arquivo de configurações '%1' não pode ser gravado: o sistema não gravou nada.")
+                  .arg(QFileInfo(m_arquivo).canonicalFilePath())
+                  .toStdString());
+    EXPECT_EQ(Le(), original);
+    EXPECT_EQ(Entradas(), QStringList({QStringLiteral("Pravix.reg"), QStringLiteral("Pravix.reg.lock")}));
+    EXPECT_EQ(sistema.chamadas.count(QStringLiteral("escreve temporario")), 1);
+    EXPECT_FALSE(sistema.chamadas.contains(QStringLiteral("sincroniza pasta")));
+}
