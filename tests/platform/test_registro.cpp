@@ -1031,21 +1031,29 @@ TEST_F(Registro, DesistenciaDaTravaNomeiaOArquivoEAEspera)
 
 // A file larger than the limit is reported like a damaged one, with its
 // size, and never loaded or overwritten; one at the limit is read (here it
-// then fails as what it is, a file of zeros). The sparse file of several GiB
-// is refused from its size alone: were it read, the report would give what
-// was read, not the file's size.
+// then fails as what it is, a file of zeros). The sparse file of 1 TiB is
+// far beyond memory: without the size check before the read and the cap on
+// the read, its buffer cannot be had and the test program dies; without
+// the size check alone, the report gives what was read, not the file's size.
 TEST_F(Registro, ArquivoAcimaDoLimiteENomeadoENuncaSobrescrito)
 {
     ASSERT_TRUE(QDir().mkpath(m_pasta));
     const QByteArray nativo = QFile::encodeName(m_arquivo);
-    const qint64 tamanhos[] = {TamanhoMaximoArquivoRegistro + 1, qint64(8) * 1024 * 1024 * 1024};
-    for (const qint64 tamanho : tamanhos) {
+    const qint64 imenso = qint64(1) << 40;
+    bool imensoCriado = true;
+    for (const qint64 tamanho : {TamanhoMaximoArquivoRegistro + 1, imenso}) {
         SCOPED_TRACE(tamanho);
         TRegistry::EsquecerArquivosInvalidos();
         {
             QFile f(m_arquivo);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            ASSERT_EQ(::ftruncate(f.handle(), tamanho), 0); // sparse: no block of it is written
+            if (::ftruncate(f.handle(), tamanho) != 0) { // sparse: no block of it is written
+                const int erro = errno;
+                ASSERT_EQ(tamanho, imenso) << std::strerror(erro);
+                ASSERT_TRUE(erro == EFBIG || erro == EINVAL) << std::strerror(erro);
+                imensoCriado = false; // the temporary folder's file system has a smaller limit
+                continue;
+            }
         }
         const ino_t antes = Inode(m_arquivo);
 
@@ -1068,6 +1076,9 @@ TEST_F(Registro, ArquivoAcimaDoLimiteENomeadoENuncaSobrescrito)
     ASSERT_EQ(::truncate(nativo.constData(), TamanhoMaximoArquivoRegistro), 0);
     const QString noLimite = MensagemDe([&] { TRegistry(m_arquivo).OpenKey(Chave, false); });
     EXPECT_TRUE(noLimite.contains(QStringLiteral("danificado na linha 1"))) << noLimite.toStdString();
+    if (!imensoCriado)
+        GTEST_SKIP() << "the file system of " << m_tmp.path().toStdString()
+                     << " takes no sparse file of 1 TiB: the refusal before the read was not tried on one";
 }
 
 // A save puts its bytes on the disk before they replace the store, and the
