@@ -1,11 +1,11 @@
 #include "ArquivoTravado.h"
 
+#include "Ambiente.h"
 #include "SistemaArquivos.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLocale>
-#include <QThread>
 
 #include <cerrno>
 #include <climits>
@@ -21,9 +21,11 @@
 namespace {
 
 // A program that hangs while holding the lock must not hang this one. Set
-// and read on the program's one thread (a test that saves from a second
-// thread sets it before that thread starts).
+// and read on the program's one thread, the one that shows the cursor.
 int g_esperaMaximaTravaMs = EsperaMaximaTravaRegistroMs;
+
+// The slice of the lock wait between two looks at the lock.
+constexpr qint64 FatiaEsperaTravaMs = 5;
 
 // Links followed, at most, to find where the file is (the system's own
 // limit on a path).
@@ -131,6 +133,30 @@ bool SobraDeGravacao(int fdPasta, const char* nome, const QByteArray& prefixo, c
     ::close(fd);
     return sobra;
 }
+
+// One try at the lock, never blocking: 0 when taken, else the errno
+// (EWOULDBLOCK while another program holds it).
+int TentaTravar(int fd)
+{
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return 0;
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
+// The hourglass while a save waits for another program, the normal cursor
+// again however the wait ends. The seam cannot tell which cursor was up
+// before, and no save runs under a wait cursor of its caller's: the normal
+// one is the one to bring back.
+class CursorDeEspera {
+public:
+    CursorDeEspera() { Ambiente().DefineCursor(Cursor::Ampulheta); }
+    ~CursorDeEspera() { Ambiente().DefineCursor(Cursor::Padrao); }
+    CursorDeEspera(const CursorDeEspera&) = delete;
+    CursorDeEspera& operator=(const CursorDeEspera&) = delete;
+};
 
 // The folder of a path: "." when it names none.
 QString PastaDoArquivo(const QString& caminho)
@@ -270,25 +296,36 @@ TravaExclusiva::TravaExclusiva(const QString& destino)
     m_fd = ::open(Nativo(caminhoTrava).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd < 0)
         FalhaGravacao(destino, TextoErroSistema(errno));
-    const int espera = g_esperaMaximaTravaMs;
-    QDeadlineTimer prazo(espera);
-    for (;;) {
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
-            return;
-        const int erro = errno;
-        if (erro == EINTR)
-            continue;
-        if (erro != EWOULDBLOCK) {
-            ::close(m_fd);
-            FalhaGravacao(destino, TextoErroSistema(erro));
+    int erro = TentaTravar(m_fd);
+    if (erro == EWOULDBLOCK) {
+        // Another program is saving. The wait is no message loop (nothing
+        // the user does runs in the middle of this save), but an end of the
+        // run, a signal too, cuts it short: the file is left untouched and
+        // the callers unwind silently.
+        const int espera = g_esperaMaximaTravaMs;
+        const QDeadlineTimer prazo(espera);
+        const CursorDeEspera ampulheta;
+        for (;;) {
+            const qint64 resta = prazo.remainingTime(); // -1: no end
+            Ambiente().Espera(static_cast<int>(resta < 0 ? FatiaEsperaTravaMs : qMin(resta, FatiaEsperaTravaMs)));
+            if (Ambiente().TerminoPedido()) {
+                ::close(m_fd);
+                throw EAbort();
+            }
+            erro = TentaTravar(m_fd);
+            if (erro != EWOULDBLOCK)
+                break;
+            if (prazo.hasExpired()) {
+                ::close(m_fd);
+                FalhaGravacao(destino, QStringLiteral("outro programa ainda mantém o arquivo de trava '%1' após %2 "
+                                                      "segundos de espera")
+                                           .arg(caminhoTrava, Segundos(espera)));
+            }
         }
-        if (prazo.hasExpired()) {
-            ::close(m_fd);
-            FalhaGravacao(destino, QStringLiteral("outro programa ainda mantém o arquivo de trava '%1' após %2 "
-                                                  "segundos de espera")
-                                       .arg(caminhoTrava, Segundos(espera)));
-        }
-        QThread::msleep(5);
+    }
+    if (erro != 0) {
+        ::close(m_fd);
+        FalhaGravacao(destino, TextoErroSistema(erro));
     }
 }
 
@@ -311,30 +348,35 @@ void SubstituiAtomicamente(const QString& destino, const QByteArray& bytes)
     if (fd < 0)
         FalhaGravacao(destino, TextoErroSistema(errno));
 
-    int erro = 0;
+    QString razao;
     if (sistema.DefineModo(fd, S_IRUSR | S_IWUSR) != 0)
-        erro = errno;
+        razao = TextoErroSistema(errno);
     const char* p = bytes.constData();
     qsizetype falta = bytes.size();
-    while (erro == 0 && falta > 0) {
+    while (razao.isEmpty() && falta > 0) {
         const ssize_t escritos = sistema.Escreve(fd, p, static_cast<size_t>(falta));
         if (escritos < 0) {
             if (errno != EINTR)
-                erro = errno;
+                razao = TextoErroSistema(errno);
             continue;
+        }
+        if (escritos == 0) {
+            // No error and no progress: another round would do the same.
+            razao = QStringLiteral("o sistema não gravou nada");
+            break;
         }
         p += escritos;
         falta -= escritos;
     }
-    if (erro == 0 && sistema.Sincroniza(fd) != 0)
-        erro = errno;
-    if (sistema.Fecha(fd) != 0 && erro == 0)
-        erro = errno;
-    if (erro == 0 && sistema.Renomeia(modelo.constData(), Nativo(destino).constData()) != 0)
-        erro = errno;
-    if (erro != 0) {
+    if (razao.isEmpty() && sistema.Sincroniza(fd) != 0)
+        razao = TextoErroSistema(errno);
+    if (sistema.Fecha(fd) != 0 && razao.isEmpty())
+        razao = TextoErroSistema(errno);
+    if (razao.isEmpty() && sistema.Renomeia(modelo.constData(), Nativo(destino).constData()) != 0)
+        razao = TextoErroSistema(errno);
+    if (!razao.isEmpty()) {
         sistema.Remove(modelo.constData());
-        FalhaGravacao(destino, TextoErroSistema(erro));
+        FalhaGravacao(destino, razao);
     }
     // The rename is done; a folder that cannot be flushed (some file
     // systems refuse) does not undo it.

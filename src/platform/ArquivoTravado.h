@@ -51,8 +51,10 @@ std::optional<QByteArray> LeArquivoLimitado(const QString& destino);
 // while the object lives; the file's folder is made first where missing.
 // The file itself cannot carry the lock: it is replaced by rename, and a
 // program waiting on the old file would then lock a file that is no longer
-// the store. Waits for another program that holds it, then throws
-// ERegistryException with the lock file and the time waited.
+// the store. Waits for another program that holds it, with the hourglass
+// cursor up while it waits, then throws ERegistryException with the lock
+// file and the time waited. An end of the run asked meanwhile (a signal,
+// Ambiente.h) ends the wait at once with EAbort, the file untouched.
 class TravaExclusiva {
 public:
     explicit TravaExclusiva(const QString& destino);

@@ -16,8 +16,8 @@ namespace {
 const QString RaizUsuario = QStringLiteral("HKEY_CURRENT_USER");
 
 // Files found invalid in this process, with the error they gave. The
-// program's one thread keeps it (a test that saves from a second thread
-// waits for it), so no lock.
+// program's one thread keeps it (a save shows the cursor: it runs on that
+// thread), so no lock.
 QHash<QString, QString> g_quarentena;
 
 QString ChaveQuarentena(const QString& caminho)
@@ -169,7 +169,8 @@ TRegistry::~TRegistry()
     try {
         CloseKey();
     } catch (...) {
-        // Releasing never fails; Liberar is the way to hear about it.
+        // Releasing never fails, not even on an end of the run (EAbort)
+        // while it waits for the lock; Liberar is the way to hear about it.
     }
 }
 

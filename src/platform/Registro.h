@@ -37,7 +37,8 @@ QString CaminhoArquivoRegistro();
 class TRegistry {
 public:
     explicit TRegistry(QString caminhoArquivo = CaminhoArquivoRegistro());
-    // Writes what is still pending, best effort; never throws.
+    // Writes what is still pending, best effort; never throws, not even
+    // EAbort.
     ~TRegistry();
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
@@ -53,8 +54,10 @@ public:
     // Writes the pending changes to the file. Throws ERegistryException with
     // the file and the system's reason when that fails (with the lock file
     // and the time waited when another program keeps the lock); the key is
-    // closed and the pending changes dropped in either outcome. Under the
-    // lock it also removes what saves that crashed left beside the file.
+    // closed and the pending changes dropped in either outcome. An end of
+    // the run asked while it waits for that lock throws EAbort instead, the
+    // file untouched. Under the lock it also removes what saves that
+    // crashed left beside the file.
     void CloseKey();
     // CloseKey for the end of the accessor's use; the destructor then does
     // nothing more, whatever this did.

@@ -1,7 +1,9 @@
 // The settings store as the program uses it: typed reads and writes through
 // a real file, the atomic replace, two writers at once, and the files that
 // must never be overwritten.
+#include "Ambiente.h"
 #include "ArquivoTravado.h"
+#include "Duplas.h"
 #include "Excecoes.h"
 #include "ExportacaoRegedit.h"
 #include "LocalidadePadrao.h"
@@ -10,16 +12,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -29,6 +34,17 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
+
+// The cursors a test saw, by name.
+void PrintTo(Cursor cursor, std::ostream* saida)
+{
+    switch (cursor) {
+    case Cursor::Padrao: *saida << "Padrao"; break;
+    case Cursor::Ampulheta: *saida << "Ampulheta"; break;
+    case Cursor::EsperaBanco: *saida << "EsperaBanco"; break;
+    }
+}
 
 namespace {
 
@@ -73,6 +89,15 @@ public:
 private:
     const int m_antes;
 };
+
+// A double of the surroundings whose waits take the time they are asked
+// for, as the real ones do.
+void EsperaDeVerdade(AmbienteRoteiro& ambiente)
+{
+    ambiente.aoEsperar = [&ambiente](int) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ambiente.esperas.back()));
+    };
+}
 
 class Registro : public ::testing::Test {
 protected:
@@ -642,36 +667,139 @@ TEST_F(Registro, DoisProcessosSalvandoAoMesmoTempo)
     EXPECT_EQ(Entradas(), QStringList({QStringLiteral("Pravix.reg"), QStringLiteral("Pravix.reg.lock")}));
 }
 
-// The save waits for another program that holds the lock, then puts its
-// values on top of what that program left.
+// The save waits for another program that holds the lock, with the
+// hourglass up, then puts its values on top of what that program left. A
+// save that gets the lock at once leaves the cursor alone.
 TEST_F(Registro, SalvarEsperaATravaDeOutroPrograma)
+{
+    AmbienteRoteiro ambiente;
+    {
+        TRegistry reg(m_arquivo);
+        ASSERT_TRUE(reg.OpenKey(Chave, true));
+        reg.WriteString(QStringLiteral("Livre"), QStringLiteral("l"));
+        reg.Liberar();
+    }
+    EXPECT_TRUE(ambiente.cursores.empty());
+    EXPECT_TRUE(ambiente.esperas.empty());
+
+    QString trava;
+    int fd = -1;
+    ASSERT_NO_FATAL_FAILURE(TravaComoOutroPrograma(trava, fd));
+    std::vector<Cursor> cursorNaEspera;
+    ambiente.aoEsperar = [&](int espera) {
+        cursorNaEspera.push_back(ambiente.cursores.empty() ? Cursor::Padrao : ambiente.cursores.back());
+        if (espera == 3) {
+            // Meanwhile the holder of the lock saves a value of its own.
+            Escreve(Cabecalho + Secao + "\"DoOutro\"=\"o\"\n");
+            ::close(fd);
+        }
+    };
+    TRegistry reg(m_arquivo);
+    ASSERT_TRUE(reg.OpenKey(Chave, false));
+    reg.WriteString(QStringLiteral("DoSalvador"), QStringLiteral("s"));
+    EXPECT_EQ(MensagemDe([&] { reg.CloseKey(); }).toStdString(), "<no exception>");
+    EXPECT_EQ(Le(), Cabecalho + Secao + "\"DoOutro\"=\"o\"\n\"DoSalvador\"=\"s\"\n\n");
+    EXPECT_EQ(ambiente.esperas.size(), 3u);
+    EXPECT_EQ(cursorNaEspera, std::vector<Cursor>(3, Cursor::Ampulheta));
+    EXPECT_EQ(ambiente.cursores, (std::vector<Cursor>{Cursor::Ampulheta, Cursor::Padrao}));
+}
+
+// An end of the run asked while a save waits for another program's lock:
+// the save ends there, silently for its caller (EAbort), with nothing
+// written, not even a temporary file, and the normal cursor back. The
+// destructor, which never throws, swallows it like any other failure.
+TEST_F(Registro, FimPedidoDuranteAEsperaDaTravaNaoGravaNada)
+{
+    enum class Fim { CloseKey, Liberar, Destrutor };
+    const std::pair<Fim, const char*> casos[] = {
+        {Fim::CloseKey, "CloseKey"}, {Fim::Liberar, "Liberar"}, {Fim::Destrutor, "destructor"}};
+    // Far longer than the double's waits, which take no time.
+    const EsperaDaTrava espera(3000);
+    for (const auto& [fim, descricao] : casos) {
+        SCOPED_TRACE(descricao);
+        QString trava;
+        int fd = -1;
+        ASSERT_NO_FATAL_FAILURE(TravaComoOutroPrograma(trava, fd));
+        const QByteArray original = Le();
+        AmbienteRoteiro ambiente;
+        ambiente.aoEsperar = [&](int esperas) {
+            if (esperas == 3)
+                ambiente.terminoPedido = true;
+        };
+        SistemaArquivosGravador sistema;
+        bool abortou = false;
+        {
+            TRegistry reg(m_arquivo);
+            ASSERT_TRUE(reg.OpenKey(Chave, false));
+            reg.WriteString(QStringLiteral("A"), QStringLiteral("x"));
+            try {
+                if (fim == Fim::CloseKey)
+                    reg.CloseKey();
+                else if (fim == Fim::Liberar)
+                    reg.Liberar();
+            } catch (const EAbort&) {
+                abortou = true;
+            } catch (const Exception& e) {
+                ADD_FAILURE() << e.Message().toStdString();
+            }
+        } // a destructor that let EAbort out would end the test program here
+        ::close(fd);
+        EXPECT_EQ(abortou, fim != Fim::Destrutor);
+        EXPECT_EQ(Le(), original);
+        EXPECT_TRUE(sistema.chamadas.isEmpty()) << sistema.chamadas.join(u'\n').toStdString();
+        EXPECT_EQ(Entradas(), QStringList({QStringLiteral("Pravix.reg"), QStringLiteral("Pravix.reg.lock")}));
+        EXPECT_EQ(ambiente.esperas.size(), 3u);
+        EXPECT_EQ(ambiente.cursores, (std::vector<Cursor>{Cursor::Ampulheta, Cursor::Padrao}));
+    }
+}
+
+// What the user meets: SIGTERM (the desktop's log-out, a kill) arrives while
+// a save waits for another program's lock. The save ends at once with the
+// file as it was, instead of after the whole wait.
+TEST_F(Registro, SinalDuranteAEsperaDaTravaEncerraOSalvamento)
 {
     QString trava;
     int fd = -1;
     ASSERT_NO_FATAL_FAILURE(TravaComoOutroPrograma(trava, fd));
+    const QByteArray original = Le();
+    const EsperaDaTrava espera(EsperaMaximaTravaRegistroMs);
+    AmbienteQt ambiente; // a fresh one: no end asked yet
+    const SubstituiCostura<IAmbiente> instalado(ambiente);
+    TerminaComSinais();
 
-    std::atomic<bool> terminou{false};
-    QString erro;
-    std::thread salvador([&] {
-        try {
-            TRegistry reg(m_arquivo);
-            if (reg.OpenKey(Chave, false)) {
-                reg.WriteString(QStringLiteral("DoSalvador"), QStringLiteral("s"));
-                reg.CloseKey();
-            }
-        } catch (const Exception& e) {
-            erro = e.Message();
-        }
-        terminou = true;
+    TRegistry reg(m_arquivo);
+    ASSERT_TRUE(reg.OpenKey(Chave, false));
+    reg.WriteString(QStringLiteral("A"), QStringLiteral("x"));
+    std::thread envia([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::kill(::getpid(), SIGTERM);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(terminou.load());
-    // Meanwhile the holder of the lock saves a value of its own.
-    Escreve(Cabecalho + Secao + "\"DoOutro\"=\"o\"\n");
+    QElapsedTimer relogio;
+    relogio.start();
+    bool abortou = false;
+    try {
+        reg.CloseKey();
+    } catch (const EAbort&) {
+        abortou = true;
+    } catch (const Exception& e) {
+        ADD_FAILURE() << e.Message().toStdString();
+    }
+    const qint64 decorrido = relogio.elapsed();
+    envia.join();
     ::close(fd);
-    salvador.join();
-    EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
-    EXPECT_EQ(Le(), Cabecalho + Secao + "\"DoOutro\"=\"o\"\n\"DoSalvador\"=\"s\"\n\n");
+
+    EXPECT_TRUE(abortou);
+    EXPECT_LT(decorrido, 3000) << "the save outlived the signal";
+    EXPECT_TRUE(ambiente.TerminoPedido());
+    EXPECT_EQ(Le(), original);
+    EXPECT_EQ(Entradas(), QStringList({QStringLiteral("Pravix.reg"), QStringLiteral("Pravix.reg.lock")}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass stayed";
+
+    // The end closed every loop of the thread, and would close the next
+    // one: a main loop run here starts afresh for the tests that follow.
+    QCoreApplication::processEvents();
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 // A store exported by the Windows registry editor loads like our own file;
@@ -883,6 +1011,8 @@ TEST_F(Registro, DesistenciaDaTravaNomeiaOArquivoEAEspera)
     ASSERT_NO_FATAL_FAILURE(TravaComoOutroPrograma(trava, fd));
     const EsperaDaTrava espera(250);
     const LocalidadePadrao brasil(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    AmbienteRoteiro ambiente;
+    EsperaDeVerdade(ambiente);
 
     TRegistry reg(m_arquivo);
     ASSERT_TRUE(reg.OpenKey(Chave, false));
@@ -895,25 +1025,35 @@ TEST_F(Registro, DesistenciaDaTravaNomeiaOArquivoEAEspera)
                             .arg(QFileInfo(m_arquivo).canonicalFilePath(), trava));
     EXPECT_EQ(Le(), Cabecalho + Secao);
     EXPECT_EQ(EsperaMaximaTravaRegistroMs, 10000);
+    // The hourglass while it waited, the normal cursor after.
+    EXPECT_EQ(ambiente.cursores, (std::vector<Cursor>{Cursor::Ampulheta, Cursor::Padrao}));
 }
 
 // A file larger than the limit is reported like a damaged one, with its
 // size, and never loaded or overwritten; one at the limit is read (here it
-// then fails as what it is, a file of zeros). The sparse file of several GiB
-// is refused from its size alone: were it read, the report would give what
-// was read, not the file's size.
+// then fails as what it is, a file of zeros). The sparse file of 1 TiB is
+// far beyond memory: without the size check before the read and the cap on
+// the read, its buffer cannot be had and the test program dies; without
+// the size check alone, the report gives what was read, not the file's size.
 TEST_F(Registro, ArquivoAcimaDoLimiteENomeadoENuncaSobrescrito)
 {
     ASSERT_TRUE(QDir().mkpath(m_pasta));
     const QByteArray nativo = QFile::encodeName(m_arquivo);
-    const qint64 tamanhos[] = {TamanhoMaximoArquivoRegistro + 1, qint64(8) * 1024 * 1024 * 1024};
-    for (const qint64 tamanho : tamanhos) {
+    const qint64 imenso = qint64(1) << 40;
+    bool imensoCriado = true;
+    for (const qint64 tamanho : {TamanhoMaximoArquivoRegistro + 1, imenso}) {
         SCOPED_TRACE(tamanho);
         TRegistry::EsquecerArquivosInvalidos();
         {
             QFile f(m_arquivo);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            ASSERT_EQ(::ftruncate(f.handle(), tamanho), 0); // sparse: no block of it is written
+            if (::ftruncate(f.handle(), tamanho) != 0) { // sparse: no block of it is written
+                const int erro = errno;
+                ASSERT_EQ(tamanho, imenso) << std::strerror(erro);
+                ASSERT_TRUE(erro == EFBIG || erro == EINVAL) << std::strerror(erro);
+                imensoCriado = false; // the temporary folder's file system has a smaller limit
+                continue;
+            }
         }
         const ino_t antes = Inode(m_arquivo);
 
@@ -936,6 +1076,9 @@ TEST_F(Registro, ArquivoAcimaDoLimiteENomeadoENuncaSobrescrito)
     ASSERT_EQ(::truncate(nativo.constData(), TamanhoMaximoArquivoRegistro), 0);
     const QString noLimite = MensagemDe([&] { TRegistry(m_arquivo).OpenKey(Chave, false); });
     EXPECT_TRUE(noLimite.contains(QStringLiteral("danificado na linha 1"))) << noLimite.toStdString();
+    if (!imensoCriado)
+        GTEST_SKIP() << "the file system of " << m_tmp.path().toStdString()
+                     << " takes no sparse file of 1 TiB: the refusal before the read was not tried on one";
 }
 
 // A save puts its bytes on the disk before they replace the store, and the
@@ -1010,4 +1153,26 @@ TEST_F(Registro, FalhaDaSubstituicaoDizARazaoEmPortugues)
         EXPECT_EQ(Entradas(), QStringList({QStringLiteral("Pravix.reg"), QStringLiteral("Pravix.reg.lock")}));
         EXPECT_FALSE(sistema.chamadas.contains(QStringLiteral("sincroniza pasta")));
     }
+}
+
+// A file system that takes the bytes and writes none of them, with no
+// error: the save fails with a reason instead of trying for ever, the
+// temporary file goes and the store keeps what it held.
+TEST_F(Registro, EscritaQueNaoGravaNadaFalha)
+{
+    const QByteArray original = Cabecalho + Secao + "\"A\"=\"x\"\n\n";
+    Escreve(original);
+    SistemaArquivosGravador sistema;
+    sistema.EscreveNada();
+    TRegistry reg(m_arquivo);
+    ASSERT_TRUE(reg.OpenKey(Chave, false));
+    reg.WriteString(QStringLiteral("A"), QStringLiteral("y"));
+    EXPECT_EQ(MensagemDe([&] { reg.Liberar(); }).toStdString(),
+              QStringLiteral("O arquivo de configurações '%1' não pode ser gravado: o sistema não gravou nada.")
+                  .arg(QFileInfo(m_arquivo).canonicalFilePath())
+                  .toStdString());
+    EXPECT_EQ(Le(), original);
+    EXPECT_EQ(Entradas(), QStringList({QStringLiteral("Pravix.reg"), QStringLiteral("Pravix.reg.lock")}));
+    EXPECT_EQ(sistema.chamadas.count(QStringLiteral("escreve temporario")), 1);
+    EXPECT_FALSE(sistema.chamadas.contains(QStringLiteral("sincroniza pasta")));
 }

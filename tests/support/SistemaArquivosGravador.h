@@ -1,7 +1,8 @@
 #pragma once
 // The store's file-system calls done for real and written down in order,
 // the temporary file and the folder told apart, for as long as the object
-// lives. One call can be made to fail with a chosen errno instead.
+// lives. One call can be made to fail with a chosen errno instead, or every
+// write to write nothing.
 
 #include "Costura.h"
 #include "SistemaArquivos.h"
@@ -9,6 +10,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <cerrno>
 
@@ -25,6 +28,13 @@ public:
         m_operacaoQueFalha = operacao;
         m_erro = erro;
     }
+
+    // From now on every write writes nothing and returns 0, with no error,
+    // as a broken file system may. A save that would go round for ever on
+    // it fails the test at the EscritasVaziasMaximas-th such write, which
+    // then fails with EIO so that the save ends.
+    void EscreveNada() { m_escreveNada = true; }
+    static constexpr int EscritasVaziasMaximas = 1000;
 
     int CriaTemporario(char* modelo, int flags) override
     {
@@ -45,6 +55,13 @@ public:
     {
         if (Falhou(QStringLiteral("escreve ") + Nome(fd)))
             return -1;
+        if (m_escreveNada) {
+            if (++m_escritasVazias < EscritasVaziasMaximas)
+                return 0;
+            ADD_FAILURE() << "the save kept writing after " << m_escritasVazias << " writes of nothing";
+            errno = EIO;
+            return -1;
+        }
         return m_real.Escreve(fd, dados, tamanho);
     }
     int Sincroniza(int fd) override
@@ -120,6 +137,8 @@ private:
     SistemaArquivosPosix m_real;
     QString m_operacaoQueFalha;
     int m_erro = 0;
+    bool m_escreveNada = false;
+    int m_escritasVazias = 0;
     int m_fdTemporario = -1;
     int m_fdPasta = -1;
 
