@@ -12,6 +12,7 @@
 #include "ProtegeEvento.h"
 #include "Registro.h"
 #include "TabelaConfiguracoes.h"
+#include "TextoInteiro.h"
 #include "bibliotecaForms.Panel.h"
 #include "uDmMaster.h"
 #include "ufrmSenha.h"
@@ -61,6 +62,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent)
     ui->setupUi(this);
     AplicaImagensPrincipal(*ui);
     ConverteMarcadasParaMaiusculas(this);
+    AceitaTextosInteiros(this);
     LigaEventos();
     ProtegeEvento([this] { FormCreate(this); });
 }

@@ -2,6 +2,7 @@
 
 #include "Dialogos.h"
 #include "ProtegeEvento.h"
+#include "TextoInteiro.h"
 
 #include <QAction>
 #include <QDir>
@@ -9,6 +10,7 @@
 
 TDirectoryEdit::TDirectoryEdit(QWidget* parent) : QLineEdit(parent)
 {
+    AceitaTextoInteiro(this);
     QAction* botao = addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     botao->setObjectName(QStringLiteral("selecionarPasta"));
     botao->setToolTip(QStringLiteral("Selecionar pasta"));

@@ -1,5 +1,7 @@
 #include "TEditLimitado.h"
 
+#include "TextoInteiro.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -10,7 +12,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-TEditLimitado::TEditLimitado(QWidget* parent) : QLineEdit(parent) {}
+TEditLimitado::TEditLimitado(QWidget* parent) : QLineEdit(parent)
+{
+    AceitaTextoInteiro(this);
+}
 
 bool TEditLimitado::Cabe(const QString& digitado) const
 {

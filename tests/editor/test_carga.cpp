@@ -11,9 +11,11 @@
 #include "TabelaConfiguracoes.h"
 #include "ufrmSenha.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMap>
 #include <QPlainTextEdit>
@@ -22,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <limits>
 
 namespace {
 
@@ -445,6 +449,90 @@ TEST_F(Carga, TextoMaiorQueOLimiteDaEdicaoFicaInteiro)
     auto registro = AbreChave();
     for (const Caso& caso : casos)
         EXPECT_EQ(registro->ReadString(QString::fromLatin1(caso.valor)), caso.guardado) << caso.valor;
+}
+
+// A stored text far longer than a line edit's default limit (32767) is
+// shown whole and the first showing's save writes it back byte for byte,
+// whatever the kind of edit holds it.
+TEST_F(Carga, TextoDeQualquerTamanhoVoltaInteiro)
+{
+    struct Caso {
+        const char* valor;
+        const char* controle;
+    };
+    const Caso casos[] = {
+        {"ProxyHost", "ProxyHost"},                         // edit
+        {"Servidor", "edServidor"},                         // edit
+        {"Impressora_Salgado", "edImpressora_Salgado"},     // edit in capitals
+        {"Caminho", "edDiretorio"},                         // folder edit
+        {"Porta_ImpressoraLocal", "Porta_ImpressoraLocal"}, // combo box's text
+        {"Venda_CliPadrao", "EdVencdaCliPadrao"},           // edit with a typing limit
+        {"SENHA_LIBERACAO", "edSenhaLiberacao"},            // the same, masked and in capitals
+    };
+    // Capitals, digits and signs the store escapes, so that the edits in
+    // capitals keep it as it is; each value its own, so that no two agree.
+    const QString molde = QStringLiteral("ÁÇÊ-0123456789\\\"€ XYZ");
+    const auto texto = [&](qsizetype tamanho, int qual) {
+        QString longo;
+        longo.reserve(tamanho);
+        while (longo.size() < tamanho)
+            longo += molde.mid(qual) + molde.left(qual);
+        longo.truncate(tamanho);
+        return longo;
+    };
+    const auto mostrado = [](QWidget* controle) {
+        if (auto* lista = qobject_cast<QComboBox*>(controle))
+            return lista->currentText();
+        return qobject_cast<QLineEdit*>(controle)->text();
+    };
+
+    for (const qsizetype tamanho : {qsizetype(40000), qsizetype(200000)}) {
+        SCOPED_TRACE(tamanho);
+        QFile::remove(CaminhoRegistro());
+        dialogos.mostradas.clear();
+        GravaNoRegistro([&](TRegistry& r) {
+            for (int i = 0; i < int(std::size(casos)); ++i)
+                r.WriteString(QString::fromLatin1(casos[i].valor), texto(tamanho, i));
+            // Keeps the release password through the rules of the first showing.
+            r.WriteBool(QStringLiteral("CONSISTIR_ESTOQUE"), true);
+        });
+        const QMap<QString, QString> antes = ValoresNoArquivo(CaminhoRegistro());
+        {
+            auto janela = CriaJanela();
+            // The same holds for every line edit of the window, whatever its
+            // kind, but the time's, whose input mask is its length.
+            for (const QLineEdit* edit : janela->findChildren<QLineEdit*>()) {
+                if (edit->inputMask().isEmpty()) {
+                    EXPECT_EQ(edit->maxLength(), std::numeric_limits<int>::max()) << edit->objectName().toStdString();
+                }
+            }
+            for (int i = 0; i < int(std::size(casos)); ++i) {
+                SCOPED_TRACE(casos[i].controle);
+                QWidget* controle = Controle<QWidget>(*janela, casos[i].controle);
+                ASSERT_NE(controle, nullptr);
+                const QString visto = mostrado(controle);
+                EXPECT_EQ(visto.size(), tamanho);
+                EXPECT_TRUE(visto == texto(tamanho, i));
+            }
+            TfrmSenha senha;
+            QTimer::singleShot(0, &senha, [&] {
+                QTest::keyClicks(Controles(senha)->edSenha, QStringLiteral("MIRE740"));
+                QTest::keyClick(Controles(senha)->edSenha, Qt::Key_Return);
+            });
+            janela->Mostra();
+        }
+        EXPECT_TRUE(dialogos.mostradas.empty());
+        const QMap<QString, QString> depois = ValoresNoArquivo(CaminhoRegistro());
+        auto registro = AbreChave();
+        for (int i = 0; i < int(std::size(casos)); ++i) {
+            const QString nome = QString::fromLatin1(casos[i].valor);
+            SCOPED_TRACE(casos[i].valor);
+            EXPECT_EQ(registro->ReadString(nome).size(), tamanho);
+            EXPECT_TRUE(registro->ReadString(nome) == texto(tamanho, i));
+            EXPECT_TRUE(depois.value(nome) == antes.value(nome));
+            EXPECT_FALSE(antes.value(nome).isEmpty());
+        }
+    }
 }
 
 // The two numbers kept as text are read in the user's format: under

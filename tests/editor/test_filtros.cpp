@@ -1,9 +1,12 @@
 // Typing into the filtered edits, leaving the code edits, and the two pickers.
 
 #include "Controles.h"
+#include "Conversoes.h"
 #include "Costura.h"
 #include "Dialogos.h"
 #include "JanelaTeste.h"
+#include "LocalidadePadrao.h"
+#include "TNumericEdit.h"
 #include "TabelaConfiguracoes.h"
 
 #include <QApplication>
@@ -20,6 +23,13 @@
 #include <QTest>
 
 #include <optional>
+
+using namespace Qt::StringLiterals;
+
+[[maybe_unused]] static void PrintTo(const QString& texto, std::ostream* saida)
+{
+    *saida << '"' << texto.toStdString() << '"';
+}
 
 namespace {
 
@@ -455,4 +465,166 @@ TEST_F(Filtros, ColadoECortadoNoLimite)
     QGuiApplication::clipboard()->setText(QStringLiteral("999"));
     ColaPeloMenu(codigo);
     EXPECT_EQ(codigo->text(), QStringLiteral("900012"));
+}
+
+namespace {
+
+// Types `texto` into the focused `edit` as a keyboard does: each character
+// a key press and release with its key and its text.
+void DigitaTeclas(QLineEdit* edit, const QString& texto)
+{
+    for (const QChar letra : texto)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(letra.toUpper().unicode()), QString(letra), Qt::NoModifier);
+}
+
+const QString GravadoComSucesso = QStringLiteral("Os dados foram gravados com sucesso!");
+
+}
+
+// "Desconto %" takes a number only as the user writes one: the user's
+// digits, a leading minus and one decimal comma. A key that would make
+// anything else types nothing, a paste that would is refused whole. Alt+G,
+// with the focus still there, saves the text the edit shows, and the load
+// reads that text back as the edit's number.
+TEST_F(Filtros, EdicaoNumericaSoTomaONumeroComoOUsuarioEscreve)
+{
+    const LocalidadePadrao brasil(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Caso {
+        QString entrada;
+        QString digitado; // typed key by key into the empty edit
+        QString colado;   // pasted over the whole of "7"
+    };
+    const Caso casos[] = {
+        {u"1e3"_s, u"13"_s, u"7"_s},
+        {u"1E3"_s, u"13"_s, u"7"_s},
+        {u"2,5E-2"_s, u"2,52"_s, u"7"_s},
+        {u"+5"_s, u"5"_s, u"7"_s},
+        {u"1.000"_s, u"1000"_s, u"7"_s},
+        {u"1.5"_s, u"15"_s, u"7"_s},
+        {u"1,5"_s, u"1,5"_s, u"1,5"_s},
+        {u"-3"_s, u"-3"_s, u"-3"_s},
+        {u"12,"_s, u"12,"_s, u"12,"_s},
+        {u",5"_s, u",5"_s, u",5"_s},
+        {u"-,5"_s, u"-,5"_s, u"-,5"_s},
+        {u"1,2,3"_s, u"1,23"_s, u"7"_s},
+        {u"--1"_s, u"-1"_s, u"7"_s},
+        {u"1-"_s, u"1"_s, u"7"_s},
+        {u"1 000"_s, u"1000"_s, u"7"_s},
+        {u" 5 "_s, u"5"_s, u"7"_s},
+        {u"0x10"_s, u"010"_s, u"7"_s},
+        {u"inf"_s, QString(), u"7"_s},
+        {u"nan"_s, QString(), u"7"_s},
+        {u"\u22123"_s, u"3"_s, u"7"_s},             // the typographic minus
+        {u"\u0661\u0662"_s, QString(), u"7"_s},  // Arabic-Indic digits
+    };
+    janela->MostraGuia(4);
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    QLineEdit* numero = Edit("desconto_venda");
+    for (const Caso& caso : casos) {
+        for (const bool colar : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (colar ? "colado " : "digitado ") << caso.entrada.toStdString());
+            numero->setFocus();
+            if (colar) {
+                numero->setText(u"7"_s);
+                numero->selectAll();
+                QGuiApplication::clipboard()->setText(caso.entrada);
+                QTest::keyClick(numero, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                numero->clear();
+                DigitaTeclas(numero, caso.entrada);
+            }
+            const QString fica = colar ? caso.colado : caso.digitado;
+            EXPECT_EQ(numero->text(), fica);
+
+            // Alt+G as the platform delivers it, to the focused edit first.
+            dialogos.mostradas.clear();
+            QTest::keyClick(numero, Qt::Key_G, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogos.mostradas.empty(); }, 5000));
+            EXPECT_EQ(dialogos.Textos(), QStringList{GravadoComSucesso});
+            EXPECT_TRUE(numero->hasFocus());
+            const QString gravado = AbreChave()->ReadString(u"desconto_venda"_s);
+            EXPECT_EQ(gravado, fica);
+            const std::optional<double> lido = gravado.isEmpty() ? 0.0 : TentaStrToFloat(gravado);
+            ASSERT_TRUE(lido.has_value()) << gravado.toStdString();
+            EXPECT_DOUBLE_EQ(*lido, static_cast<TNumericEdit*>(numero)->value());
+        }
+    }
+}
+
+// A key typed inside a number obeys the same rule as at its end.
+TEST_F(Filtros, EdicaoNumericaNoMeioDoNumero)
+{
+    const LocalidadePadrao brasil(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    struct Caso {
+        QString antes;
+        int cursor;
+        QString digitado;
+        QString fica;
+    };
+    const Caso casos[] = {
+        {u"13"_s, 1, u"e"_s, u"13"_s},
+        {u"13"_s, 1, u"E"_s, u"13"_s},
+        {u"1,5"_s, 3, u"e-2"_s, u"1,52"_s},
+        {u"1,5"_s, 1, u","_s, u"1,5"_s},
+        {u"15"_s, 1, u","_s, u"1,5"_s},
+        {u"15"_s, 0, u"-"_s, u"-15"_s},
+        {u"15"_s, 0, u"+"_s, u"15"_s},
+        {u"15"_s, 1, u"-"_s, u"15"_s},
+        {u"-15"_s, 0, u"-"_s, u"-15"_s},
+        {u"15"_s, 1, u" "_s, u"15"_s},
+        {u"15"_s, 1, u"."_s, u"15"_s},
+    };
+    janela->MostraGuia(4);
+    QLineEdit* numero = Edit("desconto_venda");
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.antes.toStdString() << " @" << caso.cursor << " <- "
+                                        << caso.digitado.toStdString());
+        numero->setFocus();
+        numero->setText(caso.antes);
+        numero->setCursorPosition(caso.cursor);
+        DigitaTeclas(numero, caso.digitado);
+        EXPECT_EQ(numero->text(), caso.fica);
+    }
+}
+
+// A minus or a comma alone is where "-5" or ",5" starts, so it may be
+// typed; it never stays as it is: leaving the edit, Enter, Alt+G or a click
+// on "Gravar" makes it 0 in the edit's format, and that is what is saved.
+TEST_F(Filtros, SinalOuVirgulaSozinhosViramZero)
+{
+    const LocalidadePadrao brasil(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    enum class Fim { Tab, Enter, AltG, Clique };
+    janela->MostraGuia(4);
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    auto* numero = static_cast<TNumericEdit*>(Edit("desconto_venda"));
+    for (const QString& parcial : {u"-"_s, u","_s, u"-,"_s}) {
+        for (const Fim fim : {Fim::Tab, Fim::Enter, Fim::AltG, Fim::Clique}) {
+            SCOPED_TRACE(testing::Message() << parcial.toStdString() << " " << int(fim));
+            numero->setValue(7);
+            numero->setFocus();
+            numero->selectAll();
+            DigitaTeclas(numero, parcial);
+            EXPECT_EQ(numero->text(), parcial);
+            EXPECT_DOUBLE_EQ(numero->value(), 0);
+
+            dialogos.mostradas.clear();
+            switch (fim) {
+            case Fim::Tab:
+                QTest::keyClick(numero, Qt::Key_Tab);
+                EXPECT_FALSE(numero->hasFocus());
+                break;
+            case Fim::Enter: QTest::keyClick(numero, Qt::Key_Return); break;
+            case Fim::AltG: QTest::keyClick(numero, Qt::Key_G, Qt::AltModifier); break; // to the focused edit first
+            case Fim::Clique: QTest::mouseClick(Controles(janela)->btnGravar, Qt::LeftButton); break;
+            }
+            EXPECT_EQ(numero->text(), u"0,00"_s);
+            if (fim == Fim::Tab || fim == Fim::Enter)
+                QTest::mouseClick(Controles(janela)->btnGravar, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogos.mostradas.empty(); }, 5000));
+            EXPECT_EQ(dialogos.Textos(), QStringList{GravadoComSucesso});
+            EXPECT_EQ(AbreChave()->ReadString(u"desconto_venda"_s), u"0,00"_s);
+        }
+    }
 }

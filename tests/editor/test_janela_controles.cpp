@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 
 namespace {
@@ -421,9 +422,11 @@ TEST_P(ControleDaTabela, ExisteNaPaginaComTipoLegendaEValorDoDesenho)
         auto* e = static_cast<QLineEdit*>(w);
         EXPECT_EQ(e->text(), QString::fromUtf8(c.texto));
         EXPECT_EQ(e->echoMode() == QLineEdit::Password, c.mascarado);
-        EXPECT_EQ(e->maxLength(), 32767);
+        // The window lifts Qt's length limit of every edit (a loaded text
+        // stays whole); an edit with a typing limit holds any text by itself.
         if (auto* limitado = qobject_cast<TEditLimitado*>(e)) {
             EXPECT_EQ(limitado->limiteDigitado(), c.maxCaracteres);
+            EXPECT_EQ(limitado->maxLength(), std::numeric_limits<int>::max());
         }
         EXPECT_EQ(e->property("maiusculas").toBool(), c.maiusculas);
         EXPECT_EQ(e->property("somenteDigitos").toBool(), c.digitos);

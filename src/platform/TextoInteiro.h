@@ -1,0 +1,13 @@
+#pragma once
+// Line edits that hold a text of any length. Qt cuts a text set into a line
+// edit to its maxLength (32767 by default), so a long stored value would
+// come back cut after a save; limits on what the user types are kept
+// elsewhere (TEditLimitado, the key filters of the window).
+
+class QLineEdit;
+class QWidget;
+
+void AceitaTextoInteiro(QLineEdit* edit);
+// Every QLineEdit under `raiz`, those of editable combo boxes and of the
+// platform's own edits included.
+void AceitaTextosInteiros(QWidget* raiz);
