@@ -4,7 +4,12 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QWindow>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -87,6 +92,47 @@ void AmbienteQt::DefineCursor(Cursor cursor)
     case Cursor::Ampulheta: QApplication::setOverrideCursor(Qt::WaitCursor); break;
     case Cursor::EsperaBanco: QApplication::setOverrideCursor(Qt::BusyCursor); break;
     }
+}
+
+void AmbienteQt::MostraAviso(const QString& texto)
+{
+    if (texto.isEmpty()) {
+        delete m_aviso.data();
+        return;
+    }
+    if (!qApp)
+        return;
+    if (!m_aviso) {
+        m_aviso = new QLabel;
+        m_aviso->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        m_aviso->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_aviso->setTextFormat(Qt::PlainText);
+        m_aviso->setFrameShape(QFrame::Box);
+        m_aviso->setMargin(16);
+    }
+    // Named by its text, which is what a screen reader or the desktop shows of it.
+    m_aviso->setWindowTitle(texto);
+    m_aviso->setText(texto);
+    m_aviso->adjustSize();
+    // Over the program's window when one is up, else in the middle of the screen.
+    const QWidget* janela = QApplication::activeWindow();
+    QRect area = janela ? janela->frameGeometry() : QRect();
+    if (area.isEmpty() && QGuiApplication::primaryScreen())
+        area = QGuiApplication::primaryScreen()->geometry();
+    QRect lugar = m_aviso->rect();
+    lugar.moveCenter(area.center());
+    m_aviso->move(lugar.topLeft());
+    m_aviso->show();
+    m_aviso->raise();
+    // Drawn now: the wait that follows runs no messages. Only what draws
+    // windows runs here; what the user does waits (and is dropped with the
+    // rest of what was done during the action).
+    QElapsedTimer relogio;
+    relogio.start();
+    while (m_aviso && !(m_aviso->windowHandle() && m_aviso->windowHandle()->isExposed()) && relogio.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    if (m_aviso)
+        m_aviso->repaint();
 }
 
 void AmbienteQt::ProcessaMensagens()

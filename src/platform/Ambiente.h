@@ -5,9 +5,11 @@
 
 #include <QDate>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTime>
 
+class QLabel;
 class QObject;
 
 enum class Cursor { Padrao, Ampulheta, EsperaBanco };
@@ -22,6 +24,10 @@ public:
     // The clock's time of day.
     virtual QTime Agora() = 0;
     virtual void DefineCursor(Cursor cursor) = 0;
+    // A short notice of what the program waits for, over every window and
+    // without taking the focus; an empty text takes it away. For a wait
+    // that runs no messages: the notice is on the screen when this returns.
+    virtual void MostraAviso(const QString& texto) = 0;
     virtual void ProcessaMensagens() = 0;
     // Drops the user's input that still waits to be handled (clicks, keys,
     // the wheel): what was done while the window did not answer, which
@@ -49,6 +55,7 @@ public:
     QDate Hoje() override;
     QTime Agora() override;
     void DefineCursor(Cursor cursor) override;
+    void MostraAviso(const QString& texto) override;
     void ProcessaMensagens() override;
     void DescartaEntradaPendente(const QList<QObject*>& poupados) override;
     void TrazParaFrente() override;
@@ -58,6 +65,7 @@ public:
 
 private:
     bool m_terminoPedido = false;
+    QPointer<QLabel> m_aviso;
 };
 
 // Makes SIGTERM and SIGINT end the run as Termina does, so that the clean-up

@@ -146,16 +146,25 @@ int TentaTravar(int fd)
     }
 }
 
-// The hourglass while a save waits for another program, the normal cursor
-// again however the wait ends. The seam cannot tell which cursor was up
-// before, and no save runs under a wait cursor of its caller's: the normal
-// one is the one to bring back.
-class CursorDeEspera {
+// While a save waits for another program: the hourglass, and a notice that
+// says why (at the first showing's save no window is on the screen, and the
+// cursor alone would show nothing). The normal cursor again however the
+// wait ends: the seam cannot tell which cursor was up before, and no save
+// runs under a wait cursor of its caller's.
+class AvisoDeEspera {
 public:
-    CursorDeEspera() { Ambiente().DefineCursor(Cursor::Ampulheta); }
-    ~CursorDeEspera() { Ambiente().DefineCursor(Cursor::Padrao); }
-    CursorDeEspera(const CursorDeEspera&) = delete;
-    CursorDeEspera& operator=(const CursorDeEspera&) = delete;
+    AvisoDeEspera()
+    {
+        Ambiente().DefineCursor(Cursor::Ampulheta);
+        Ambiente().MostraAviso(TextoAvisoEsperaTravaRegistro);
+    }
+    ~AvisoDeEspera()
+    {
+        Ambiente().MostraAviso(QString());
+        Ambiente().DefineCursor(Cursor::Padrao);
+    }
+    AvisoDeEspera(const AvisoDeEspera&) = delete;
+    AvisoDeEspera& operator=(const AvisoDeEspera&) = delete;
 };
 
 // The folder of a path: "." when it names none.
@@ -304,7 +313,7 @@ TravaExclusiva::TravaExclusiva(const QString& destino)
         // the callers unwind silently.
         const int espera = g_esperaMaximaTravaMs;
         const QDeadlineTimer prazo(espera);
-        const CursorDeEspera ampulheta;
+        const AvisoDeEspera aviso;
         for (;;) {
             const qint64 resta = prazo.remainingTime(); // -1: no end
             Ambiente().Espera(static_cast<int>(resta < 0 ? FatiaEsperaTravaMs : qMin(resta, FatiaEsperaTravaMs)));

@@ -19,6 +19,9 @@ inline constexpr qint64 TamanhoMaximoArquivoRegistro = 64 * 1024 * 1024;
 
 // How long a save waits for another program to release the file's lock.
 inline constexpr int EsperaMaximaTravaRegistroMs = 10000;
+// What the user is shown meanwhile.
+inline const QString TextoAvisoEsperaTravaRegistro =
+    QStringLiteral("Aguardando outro programa terminar de gravar as configurações…");
 
 // The reason of a failed file-system call as the store reports it, in the
 // user's words: our own short text for the reasons a user can act on, the
@@ -52,7 +55,7 @@ std::optional<QByteArray> LeArquivoLimitado(const QString& destino);
 // The file itself cannot carry the lock: it is replaced by rename, and a
 // program waiting on the old file would then lock a file that is no longer
 // the store. Waits for another program that holds it, with the hourglass
-// cursor up while it waits, then throws ERegistryException with the lock
+// cursor and a notice up while it waits, then throws ERegistryException with the lock
 // file and the time waited. An end of the run asked meanwhile (a signal,
 // Ambiente.h) ends the wait at once with EAbort, the file untouched.
 class TravaExclusiva {

@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -206,6 +209,40 @@ TEST_F(Programa, CliquesDuranteALeituraDaBalancaSaoDescartados)
         QThread::msleep(20);
     EXPECT_EQ(balanca.Recebido(), QByteArray("\x05\x05"));
     ASSERT_NO_FATAL_FAILURE(TerminaPorSinal(SIGTERM, 2 * TempoLimite + 5000));
+}
+
+// Another program holds the store's lock when the first showing saves: the
+// screen says what the program waits for, and SIGTERM ends the wait at once
+// with the store as it was.
+TEST_F(Programa, EsperaPelaTravaAvisaETerminaPorSinal)
+{
+    {
+        TRegistry registro(CaminhoRegistro());
+        ASSERT_TRUE(registro.OpenKey(ChaveProduto.toString(), true));
+        registro.WriteString(QStringLiteral("Servidor"), QStringLiteral("loja"));
+        registro.CloseKey();
+    }
+    QFile arquivo(CaminhoRegistro());
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray antes = arquivo.readAll();
+    arquivo.close();
+    // The lock as another program of the shop holds it while it saves.
+    const int trava = ::open(QFile::encodeName(CaminhoRegistro() + QStringLiteral(".lock")).constData(),
+                             O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(trava, 0);
+    ASSERT_EQ(::flock(trava, LOCK_EX | LOCK_NB), 0);
+
+    Inicia();
+    const QString senha = EsperaJanela(QStringLiteral("Senha de acesso"));
+    ASSERT_FALSE(senha.isEmpty()) << Saida();
+    Digita(senha, QStringLiteral("mire740"));
+    Tecla(senha, QStringLiteral("Return"));
+    EXPECT_FALSE(EsperaJanela(TextoAvisoEsperaTravaRegistro).isEmpty()) << "nothing on the screen says why it waits";
+
+    ASSERT_NO_FATAL_FAILURE(TerminaPorSinal(SIGTERM, 3000));
+    ::close(trava);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll(), antes);
 }
 
 TEST_F(Programa, ArrasteComQualquerBotaoTerminaAoSoltar)

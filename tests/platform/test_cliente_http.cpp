@@ -220,6 +220,7 @@ public:
     QDate Hoje() override { return QDate::currentDate(); }
     QTime Agora() override { return QTime::currentTime(); }
     void DefineCursor(Cursor) override {}
+    void MostraAviso(const QString&) override {}
     void ProcessaMensagens() override {}
     void DescartaEntradaPendente(const QList<QObject*>&) override {}
     void TrazParaFrente() override {}

@@ -702,6 +702,8 @@ TEST_F(Registro, SalvarEsperaATravaDeOutroPrograma)
     EXPECT_EQ(ambiente.esperas.size(), 3u);
     EXPECT_EQ(cursorNaEspera, std::vector<Cursor>(3, Cursor::Ampulheta));
     EXPECT_EQ(ambiente.cursores, (std::vector<Cursor>{Cursor::Ampulheta, Cursor::Padrao}));
+    // And a notice that says why, taken away once the lock is had.
+    EXPECT_EQ(ambiente.avisos, QStringList({TextoAvisoEsperaTravaRegistro, QString()}));
 }
 
 // An end of the run asked while a save waits for another program's lock:
@@ -750,6 +752,7 @@ TEST_F(Registro, FimPedidoDuranteAEsperaDaTravaNaoGravaNada)
         EXPECT_EQ(Entradas(), QStringList({QStringLiteral("Pravix.reg"), QStringLiteral("Pravix.reg.lock")}));
         EXPECT_EQ(ambiente.esperas.size(), 3u);
         EXPECT_EQ(ambiente.cursores, (std::vector<Cursor>{Cursor::Ampulheta, Cursor::Padrao}));
+        EXPECT_EQ(ambiente.avisos, QStringList({TextoAvisoEsperaTravaRegistro, QString()}));
     }
 }
 

@@ -79,6 +79,7 @@ public:
     QDate Hoje() override { return hoje; }
     QTime Agora() override { return agora; }
     void DefineCursor(Cursor cursor) override { cursores.push_back(cursor); }
+    void MostraAviso(const QString& texto) override { avisos.push_back(texto); }
     void ProcessaMensagens() override
     {
         ++mensagensProcessadas;
@@ -104,6 +105,8 @@ public:
     std::function<void()> aoProcessarMensagens;
     std::vector<int> esperas;
     std::vector<Cursor> cursores;
+    // The notices shown, in order; an empty one took the notice away.
+    QStringList avisos;
     // The controls spared by each discard of pending input, in order.
     std::vector<QList<QObject*>> entradasDescartadas;
     int mensagensProcessadas = 0;
