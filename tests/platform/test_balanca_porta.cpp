@@ -3,7 +3,9 @@
 // a real pseudo-terminal), ports that cannot be opened, a device that goes
 // away, and the reading loop's edges over a real line.
 
+#include "AmbienteQueTermina.h"
 #include "BalancaSimulada.h"
+#include "Costura.h"
 #include "PortaSerialGravadora.h"
 #include "PortasCom.h"
 #include "Excecoes.h"
@@ -493,6 +495,25 @@ TEST_F(LeituraReal, CaminhoRelativoComoDigitado)
     const double lido = Le(2000);
     QDir::setCurrent(antes);
     EXPECT_DOUBLE_EQ(lido, 1.25);
+}
+
+// A silent scale read with a long time-out: an end of the run (a signal)
+// stops the reading, silently, instead of waiting the time-out out.
+TEST_F(LeituraReal, FimDaExecucaoInterrompeALeitura)
+{
+    simulada.Responde({ENQ, {}});
+    TBalanca balanca;
+    balanca.Modelo = TModeloBalanca::balFilizola;
+    balanca.Device.Porta = simulada.Porta();
+    balanca.Ativar();
+    AmbienteQueTermina ambiente(300);
+    const SubstituiCostura<IAmbiente> instalado(ambiente);
+    QElapsedTimer relogio;
+    relogio.start();
+    const LimiteDaLeitura limite(30000);
+    EXPECT_THROW(balanca.LePeso(30000), EAbort);
+    // A bound that catches the whole time-out, not a speed check.
+    EXPECT_LT(relogio.elapsed(), 10000);
 }
 
 // The device goes away while it is open (a pseudo-terminal whose other side

@@ -1,5 +1,6 @@
 // The HTTP client over libcurl and the request/response objects over it,
 // against a real device on loopback.
+#include "AmbienteQueTermina.h"
 #include "Ambiente.h"
 #include "ClienteHttp.h"
 #include "ClienteRest.h"
@@ -210,28 +211,6 @@ TEST_F(ClienteHttpReal, RespostaLentaEsgotaOTempoDaRequisicao)
 {
     EXPECT_EQ(ErroDe(cliente, PedidoSemRespostaLogo(300)), TempoEsgotado);
 }
-
-// Surroundings in which the end of the run is asked for a moment after the
-// request left, as a signal would ask for it.
-class AmbienteQueTermina final : public IAmbiente {
-public:
-    explicit AmbienteQueTermina(int depoisMs) : m_depoisMs(depoisMs) { m_relogio.start(); }
-    void Espera(int) override {}
-    QDate Hoje() override { return QDate::currentDate(); }
-    QTime Agora() override { return QTime::currentTime(); }
-    void DefineCursor(Cursor) override {}
-    void MostraAviso(const QString&) override {}
-    void ProcessaMensagens() override {}
-    void DescartaEntradaPendente(const QList<QObject*>&) override {}
-    void TrazParaFrente() override {}
-    QString PastaPrograma() override { return {}; }
-    void Termina() override {}
-    bool TerminoPedido() const override { return m_relogio.elapsed() >= m_depoisMs; }
-
-private:
-    QElapsedTimer m_relogio;
-    int m_depoisMs;
-};
 
 // A request in flight when the run is told to end stops then, silently,
 // instead of waiting out its time-out.

@@ -1,5 +1,6 @@
 #include "Balanca.h"
 
+#include "Ambiente.h"
 #include "Costura.h"
 #include "Dispositivos.h"
 #include "Excecoes.h"
@@ -14,6 +15,10 @@ namespace {
 // scale that sends without end never makes it grow.
 constexpr qsizetype LimiteRecebido = 4096;
 constexpr qsizetype MantidoRecebido = 512;
+
+// The longest stretch of a reading without a look at the end of the run: a
+// signal ends a reading with a long time-out within about this.
+constexpr int FatiaLeituraMs = 100;
 
 // The line settings as the port opens them, or an Exception saying which
 // setting has no meaning.
@@ -118,7 +123,10 @@ double TBalanca::LePeso(int MillisecTimeOut)
     QByteArray recebido;
     bool chegouAlgo = false;
     do {
-        const QByteArray parte = m_porta->Le(Restante(prazo));
+        // The program is ending (a signal): the answer is no longer wanted.
+        if (Ambiente().TerminoPedido())
+            throw EAbort();
+        const QByteArray parte = m_porta->Le(std::min(Restante(prazo), FatiaLeituraMs));
         chegouAlgo = chegouAlgo || !parte.isEmpty();
         recebido += parte;
         if (const std::optional<double> leitura = m_leitor->Interpreta(recebido)) {

@@ -48,7 +48,8 @@ public:
     // reading (also returned) is kept in UltimoPesoLido: a weight above 0,
     // or a code of CodigoPeso: SemResposta when nothing at all came in time,
     // ErroLeitura when bytes came but no whole answer. Throws when the
-    // object is not active or the device fails.
+    // object is not active or the device fails, and EAbort when an end of
+    // the run is asked meanwhile (a signal).
     virtual double LePeso(int MillisecTimeOut = 3000);
     virtual double UltimoPesoLido() const;
 
