@@ -9,7 +9,7 @@
 //   bash scripts/servidor-firebird-teste.sh executa build-bench/bench/bench_avaliador
 #include "AmbienteBenchmark.h"
 #include "BancoBenchmark.h"
-#include "ClienteHttp.h"
+#include "http/ClienteHttp.h"
 #include "Controles.h"
 #include "Costura.h"
 #include "Dialogos.h"

@@ -6,7 +6,7 @@
 #include "AmbienteBenchmark.h"
 #include "Costura.h"
 #include "Dialogos.h"
-#include "Registro.h"
+#include "registro/Registro.h"
 #include "uConfig.h"
 #include "ui_uConfig.h"
 

@@ -15,9 +15,9 @@
 // file's size (`arquivo`) and their ratio; for a store of a few KiB it is
 // below what the resident set can show.
 #include "AmbienteBenchmark.h"
-#include "ArquivoRegistro.h"
+#include "registro/ArquivoRegistro.h"
 #include "Costura.h"
-#include "Registro.h"
+#include "registro/Registro.h"
 #include "TabelaConfiguracoes.h"
 #include "uConfig.h"
 

@@ -1,6 +1,6 @@
 #include "ListasOpcoes.h"
 
-#include "Dispositivos.h"
+#include "dispositivos/Dispositivos.h"
 
 #include <QComboBox>
 #include <QStringList>

@@ -2,8 +2,8 @@
 
 #include "Ambiente.h"
 #include "firebird/ClienteFirebird.h"
-#include "FontesDoDesenho.h"
-#include "TraducaoQt.h"
+#include "formularios/FontesDoDesenho.h"
+#include "formularios/TraducaoQt.h"
 #include "uConfig.h"
 #include "uDmMaster.h"
 #include "ufrmSenha.h"

@@ -9,9 +9,9 @@
 #include "Conversoes.h"
 #include "EmbaralhaSenha.h"
 #include "Excecoes.h"
-#include "Registro.h"
-#include "TNumericEdit.h"
-#include "TRadioGroup.h"
+#include "registro/Registro.h"
+#include "formularios/TNumericEdit.h"
+#include "formularios/TRadioGroup.h"
 #include "TabelaConfiguracoes.h"
 
 #include <QPlainTextEdit>

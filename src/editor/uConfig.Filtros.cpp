@@ -5,7 +5,7 @@
 #include "ui_uConfig.h"
 
 #include "Dialogos.h"
-#include "ProtegeEvento.h"
+#include "formularios/ProtegeEvento.h"
 
 #include <QCoreApplication>
 #include <QDir>

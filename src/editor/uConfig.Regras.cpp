@@ -7,9 +7,9 @@
 #include "uConfig.h"
 #include "ui_uConfig.h"
 
-#include "ProtegeEvento.h"
-#include "TRadioGroup.h"
-#include "TShape.h"
+#include "formularios/ProtegeEvento.h"
+#include "formularios/TRadioGroup.h"
+#include "formularios/TShape.h"
 
 #include <QApplication>
 

@@ -2,11 +2,11 @@
 #include "ui_ufrmSenha.h"
 
 #include "Ambiente.h"
-#include "CaixaAlta.h"
+#include "formularios/CaixaAlta.h"
 #include "Dialogos.h"
 #include "Imagens.h"
-#include "JanelaSemBorda.h"
-#include "ProtegeEvento.h"
+#include "formularios/JanelaSemBorda.h"
+#include "formularios/ProtegeEvento.h"
 #include "bibliotecaForms.Panel.h"
 
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "Ambiente.h"
 #include "BibliotecaDB.Connection.h"
 #include "Biblioteca.MobileAvaliador.Formatacao.h"
-#include "ClienteHttp.h"
+#include "http/ClienteHttp.h"
 #include "Dialogos.h"
 #include "EscritaJson.h"
 #include "Excecoes.h"

@@ -3,7 +3,7 @@
 // the shop database for the store and till on screen receives a sale to
 // evaluate, or a test, as JSON over HTTP and answers it.
 
-#include "ClienteRest.h"
+#include "http/ClienteRest.h"
 
 #include <QObject>
 #include <QPointer>

@@ -7,7 +7,7 @@
 #include "ClienteBancoDupla.h"
 #include "Controles.h"
 #include "JanelaTeste.h"
-#include "TRadioGroup.h"
+#include "formularios/TRadioGroup.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

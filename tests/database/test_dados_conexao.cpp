@@ -6,7 +6,7 @@
 #include "ClienteBancoDupla.h"
 #include "Controles.h"
 #include "JanelaTeste.h"
-#include "TRadioGroup.h"
+#include "formularios/TRadioGroup.h"
 #include "bibliotecaDb_Gdb.h"
 #include "firebird/SondaRede.h"
 #include "uDmMaster.h"

@@ -11,7 +11,7 @@
 #include "JanelaTeste.h"
 #include "LogSQL.h"
 #include "ServidorFirebird.h"
-#include "TRadioGroup.h"
+#include "formularios/TRadioGroup.h"
 #include "bibliotecaErroTraduz.h"
 #include "firebird/ClienteFirebird.h"
 #include "uDmMaster.h"

@@ -5,7 +5,7 @@
 
 #include "ProgramaXvfb.h"
 #include "EscutaTcp.h"
-#include "Registro.h"
+#include "registro/Registro.h"
 #include "ServidorFirebird.h"
 
 #include <QFile>

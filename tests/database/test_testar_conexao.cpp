@@ -6,7 +6,7 @@
 #include "ServidorFirebird.h"
 #include "DescobertaDispositivosDupla.h"
 #include "JanelaNoServidor.h"
-#include "Registro.h"
+#include "registro/Registro.h"
 #include "TabelaConfiguracoes.h"
 #include "firebird/ClienteFirebird.h"
 #include "uConfig.h"

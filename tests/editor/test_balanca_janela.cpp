@@ -10,7 +10,7 @@
 #include "JanelaTeste.h"
 #include "PortaSerialGravadora.h"
 #include "PortasCom.h"
-#include "TNumericEdit.h"
+#include "formularios/TNumericEdit.h"
 #include "balanca/Balanca.h"
 
 #include <QApplication>

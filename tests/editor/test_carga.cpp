@@ -5,9 +5,9 @@
 #include "EmbaralhaSenha.h"
 #include "JanelaTeste.h"
 #include "LocalidadePadrao.h"
-#include "TEditLimitado.h"
-#include "TNumericEdit.h"
-#include "TRadioGroup.h"
+#include "formularios/TEditLimitado.h"
+#include "formularios/TNumericEdit.h"
+#include "formularios/TRadioGroup.h"
 #include "TabelaConfiguracoes.h"
 #include "ufrmSenha.h"
 

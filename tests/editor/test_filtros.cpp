@@ -6,7 +6,7 @@
 #include "Dialogos.h"
 #include "JanelaTeste.h"
 #include "LocalidadePadrao.h"
-#include "TNumericEdit.h"
+#include "formularios/TNumericEdit.h"
 #include "TabelaConfiguracoes.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 
 #include "Controles.h"
 #include "JanelaTeste.h"
-#include "TNumericEdit.h"
-#include "TRadioGroup.h"
+#include "formularios/TNumericEdit.h"
+#include "formularios/TRadioGroup.h"
 #include "TabelaConfiguracoes.h"
 
 #include <QApplication>

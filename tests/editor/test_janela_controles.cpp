@@ -4,12 +4,12 @@
 // and labels that the rules and handlers name; the frame and the password
 // dialog.
 #include "Imagens.h"
-#include "TDirectoryEdit.h"
-#include "TEditLimitado.h"
-#include "TMenuButton.h"
-#include "TNumericEdit.h"
-#include "TRadioGroup.h"
-#include "TShape.h"
+#include "formularios/TDirectoryEdit.h"
+#include "formularios/TEditLimitado.h"
+#include "formularios/TMenuButton.h"
+#include "formularios/TNumericEdit.h"
+#include "formularios/TRadioGroup.h"
+#include "formularios/TShape.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 
 #include "Controles.h"
 #include "JanelaTeste.h"
-#include "JanelaSemBorda.h"
+#include "formularios/JanelaSemBorda.h"
 #include "PravixConfig.h"
 #include "ProgramaXvfb.h"
 #include "TabelaConfiguracoes.h"

@@ -6,7 +6,7 @@
 
 #include "BalancaSimulada.h"
 #include "ProgramaXvfb.h"
-#include "Registro.h"
+#include "registro/Registro.h"
 #include "TabelaConfiguracoes.h"
 
 #include <QDir>

@@ -3,9 +3,9 @@
 
 #include "Controles.h"
 #include "JanelaTeste.h"
-#include "TNumericEdit.h"
-#include "TRadioGroup.h"
-#include "TShape.h"
+#include "formularios/TNumericEdit.h"
+#include "formularios/TRadioGroup.h"
+#include "formularios/TShape.h"
 
 #include <QApplication>
 #include <QRadioButton>

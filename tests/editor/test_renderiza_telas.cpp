@@ -2,9 +2,9 @@
 // dialog, to PNG files that a person can look at, and checks the layout
 // that a person would see: nothing cut off, nothing lying on something
 // else, the frame in its colours.
-#include "FontesDoDesenho.h"
+#include "formularios/FontesDoDesenho.h"
 #include "Imagens.h"
-#include "TRadioGroup.h"
+#include "formularios/TRadioGroup.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

@@ -5,7 +5,7 @@
 // surroundings are scripted, so every box and every wait is seen.
 #include "Biblioteca.MobileAvaliador.h"
 #include "CaixasReais.h"
-#include "ClienteHttp.h"
+#include "http/ClienteHttp.h"
 #include "Controles.h"
 #include "Costura.h"
 #include "Dialogos.h"

@@ -2,7 +2,7 @@
 // HTTP client over libcurl (watched on its way), the real device lookup
 // through the data module on the main window's values, with the database
 // client, the dialogs and the surroundings scripted.
-#include "ClienteHttp.h"
+#include "http/ClienteHttp.h"
 #include "Controles.h"
 #include "Costura.h"
 #include "JanelaComDispositivo.h"

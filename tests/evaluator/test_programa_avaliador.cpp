@@ -7,7 +7,7 @@
 #include "DispositivoHttpTeste.h"
 #include "PedidosAvaliador.h"
 #include "ProgramaXvfb.h"
-#include "Registro.h"
+#include "registro/Registro.h"
 #include "ServidorFirebird.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The settings file syntax on its own: the written form byte for byte, the
 // variants other tools may leave in the file, and the damaged files that
 // must be refused with their line.
-#include "ArquivoRegistro.h"
+#include "registro/ArquivoRegistro.h"
 #include "ExportacaoRegedit.h"
 
 #include <gtest/gtest.h>

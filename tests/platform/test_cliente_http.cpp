@@ -2,8 +2,8 @@
 // against a real device on loopback.
 #include "AmbienteQueTermina.h"
 #include "Ambiente.h"
-#include "ClienteHttp.h"
-#include "ClienteRest.h"
+#include "http/ClienteHttp.h"
+#include "http/ClienteRest.h"
 #include "Costura.h"
 #include "DispositivoHttpTeste.h"
 #include "EscutaTcp.h"

@@ -3,7 +3,7 @@
 // outside text as text.
 #include "CaixasReais.h"
 #include "Dialogos.h"
-#include "TraducaoQt.h"
+#include "formularios/TraducaoQt.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -2,7 +2,7 @@
 // pseudo-terminals standing in for serial lines), USB printers from a device
 // tree made by the test, and the installed printers of a real CUPS server
 // that the test starts on its own folder and port.
-#include "Dispositivos.h"
+#include "dispositivos/Dispositivos.h"
 #include "ListasOpcoes.h"
 #include "PortasCom.h"
 

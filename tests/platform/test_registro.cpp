@@ -2,12 +2,12 @@
 // a real file, the atomic replace, two writers at once, and the files that
 // must never be overwritten.
 #include "Ambiente.h"
-#include "ArquivoTravado.h"
+#include "registro/ArquivoTravado.h"
 #include "Duplas.h"
 #include "Excecoes.h"
 #include "ExportacaoRegedit.h"
 #include "LocalidadePadrao.h"
-#include "Registro.h"
+#include "registro/Registro.h"
 #include "SistemaArquivosGravador.h"
 
 #include <gtest/gtest.h>

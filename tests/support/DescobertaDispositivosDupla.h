@@ -4,7 +4,7 @@
 // run code (or throw) while a discovery is in progress.
 
 #include "Costura.h"
-#include "Dispositivos.h"
+#include "dispositivos/Dispositivos.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "Controles.h"
 #include "JanelaComDispositivo.h"
 
-#include "TRadioGroup.h"
+#include "formularios/TRadioGroup.h"
 
 #include <QLineEdit>
 

@@ -2,7 +2,7 @@
 #include "JanelaNoServidor.h"
 
 #include "ServidorFirebird.h"
-#include "TRadioGroup.h"
+#include "formularios/TRadioGroup.h"
 #include "uConfig.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 
 #include "DescobertaDispositivosDupla.h"
 #include "Duplas.h"
-#include "Registro.h"
+#include "registro/Registro.h"
 #include "uConfig.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "DescobertaDispositivosDupla.h"
 #include "DispositivoHttpTeste.h"
 #include "EmbaralhaSenha.h"
-#include "Registro.h"
+#include "registro/Registro.h"
 #include "ServidorFirebird.h"
 #include "TabelaConfiguracoes.h"
 #include "uConfig.h"

@@ -5,7 +5,7 @@
 // write to write nothing.
 
 #include "Costura.h"
-#include "SistemaArquivos.h"
+#include "registro/SistemaArquivos.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "Ambiente.h"
 #include "Costura.h"
-#include "Dispositivos.h"
+#include "dispositivos/Dispositivos.h"
 #include "Excecoes.h"
 
 #include <QDeadlineTimer>
