@@ -16,7 +16,7 @@
 #include "DispositivoHttpTeste.h"
 #include "PedidosAvaliador.h"
 #include "WebServ.MobileAvaliador.h"
-#include "firebird/ClienteFirebird.h"
+#include "ClienteBanco.h"
 #include "uConfig.h"
 #include "uDmMaster.h"
 

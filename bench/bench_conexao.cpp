@@ -16,6 +16,7 @@
 #include "Controles.h"
 #include "Costura.h"
 #include "Dialogos.h"
+#include "ClienteBanco.h"
 #include "firebird/ClienteFirebird.h"
 #include "uConfig.h"
 #include "uDmMaster.h"

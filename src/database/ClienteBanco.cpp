@@ -7,3 +7,8 @@ IClienteBanco& ClienteBanco()
 {
     return Costura<IClienteBanco>::Atual<ClienteFirebird>();
 }
+
+void FinalizaClienteBanco()
+{
+    FinalizaClienteFirebird();
+}

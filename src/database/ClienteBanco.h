@@ -88,3 +88,8 @@ public:
 
 // The Firebird client, unless a test installed a double (Costura.h).
 IClienteBanco& ClienteBanco();
+
+// At program end, while the client library is still whole: releases the
+// real client's statements and attachments and ends its threads. The client
+// refuses new connections afterwards.
+void FinalizaClienteBanco();

@@ -1,7 +1,7 @@
 #include "PravixConfig.h"
 
 #include "Ambiente.h"
-#include "firebird/ClienteFirebird.h"
+#include "ClienteBanco.h"
 #include "formularios/FontesDoDesenho.h"
 #include "formularios/TraducaoQt.h"
 #include "uConfig.h"

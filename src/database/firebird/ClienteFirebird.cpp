@@ -192,7 +192,7 @@ void RegistraSaida(Estado& cliente)
     if (cliente.saidaRegistrada)
         return;
     cliente.saidaRegistrada = true;
-    std::atexit(FinalizaClienteBanco);
+    std::atexit(FinalizaClienteFirebird);
 }
 
 }
@@ -228,7 +228,7 @@ void EsvaziaPool()
     cliente.livres.clear();
 }
 
-void FinalizaClienteBanco()
+void FinalizaClienteFirebird()
 {
     Estado& cliente = Cliente();
     if (cliente.finalizado)

@@ -41,4 +41,4 @@ void EsvaziaPool();
 // library's own threads (fb_shutdown). Runs once; also registered to run at
 // exit, for processes that end without calling it. The client refuses new
 // connections afterwards.
-void FinalizaClienteBanco();
+void FinalizaClienteFirebird();
