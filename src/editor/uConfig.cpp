@@ -69,9 +69,12 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent)
 
 TfrmPrincipal::~TfrmPrincipal()
 {
-    ProtegeEvento([this] { FormDestroy(this); });
+    // From here on the lower layers no longer reach a window being taken apart.
+    m_comoTelaConexao.reset();
+    m_comoTelaAvaliador.reset();
     if (frmPrincipal == this)
         frmPrincipal = nullptr;
+    ProtegeEvento([this] { FormDestroy(this); });
     delete ui;
 }
 

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TfrmPrincipal;
@@ -187,9 +188,10 @@ private:
     bool m_ocupada = false;
     // The window's controls by name, for the rows of the settings table.
     QHash<QString, QWidget*> m_controles;
-    // What the database access and the evaluator read, for the window's lifetime.
-    SubstituiCostura<ITelaConexao> m_comoTelaConexao{*this};
-    SubstituiCostura<ITelaAvaliador> m_comoTelaAvaliador{*this};
+    // What the database access and the evaluator read, from the window's
+    // creation until the first step of its destruction.
+    std::optional<SubstituiCostura<ITelaConexao>> m_comoTelaConexao{std::in_place, *this};
+    std::optional<SubstituiCostura<ITelaAvaliador>> m_comoTelaAvaliador{std::in_place, *this};
 };
 
 // The main window, the first of the program's three global objects

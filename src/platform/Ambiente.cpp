@@ -247,7 +247,7 @@ void AmbienteQt::Termina()
     QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
-bool AmbienteQt::TerminoPedido() const
+bool AmbienteQt::TerminoPedido()
 {
     return m_terminoPedido || AtendeSinais();
 }

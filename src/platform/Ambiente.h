@@ -41,9 +41,10 @@ public:
     // Asks the application to end: the running message loops end, nested
     // ones included, and a loop that has not started yet ends at once.
     virtual void Termina() = 0;
-    // An end was asked for (also by a signal not yet seen by the message
-    // loop); from then on no more work is started.
-    virtual bool TerminoPedido() const = 0;
+    // An end was asked for, also by a signal that the message loop has not
+    // seen yet: that signal is taken here (read from its pipe) and ends the
+    // run as Termina does. From then on no more work is started.
+    virtual bool TerminoPedido() = 0;
 };
 
 // The real surroundings, unless a test installed a double (Costura.h).
@@ -61,7 +62,7 @@ public:
     void TrazParaFrente() override;
     QString PastaPrograma() override;
     void Termina() override;
-    bool TerminoPedido() const override;
+    bool TerminoPedido() override;
 
 private:
     bool m_terminoPedido = false;

@@ -10,41 +10,56 @@
 // same holds what a lower layer asks of the window on screen: the main
 // window installs itself for its lifetime, and Instalada() is null without it.
 
+#include <list>
+
 template <class Interface>
 class Costura {
 public:
-    // The installed double, else the real implementation, made on first use.
+    // The latest installation still in place, else the real implementation,
+    // made on first use.
     template <class Real>
     static Interface& Atual()
     {
-        if (s_instalada)
-            return *s_instalada;
+        if (Interface* instalada = Instalada())
+            return *instalada;
         static Real real;
         return real;
     }
 
-    // The installed double, or null.
-    static Interface* Instalada() { return s_instalada; }
+    // The latest installation still in place, or null.
+    static Interface* Instalada()
+    {
+        const auto& lista = Instaladas();
+        return lista.empty() ? nullptr : lista.back();
+    }
 
 private:
     template <class>
     friend class SubstituiCostura;
-    static inline Interface* s_instalada = nullptr;
+    // In the order they were installed. Made on first use, so that an
+    // installation in a static object finds it.
+    static std::list<Interface*>& Instaladas()
+    {
+        static std::list<Interface*> lista;
+        return lista;
+    }
 };
 
-// Installs a double for its own lifetime and then puts back what was
-// installed before, so overrides nest.
+// Installs an implementation for its own lifetime. Its end removes only its
+// own installation, wherever it stands: lifetimes need not nest (a window
+// made while another exists may be freed first), and the latest of those
+// still alive is the one in place.
 template <class Interface>
 class SubstituiCostura {
 public:
-    explicit SubstituiCostura(Interface& dupla) : m_anterior(Costura<Interface>::s_instalada)
+    explicit SubstituiCostura(Interface& implementacao)
+        : m_instalacao(Costura<Interface>::Instaladas().insert(Costura<Interface>::Instaladas().end(), &implementacao))
     {
-        Costura<Interface>::s_instalada = &dupla;
     }
-    ~SubstituiCostura() { Costura<Interface>::s_instalada = m_anterior; }
+    ~SubstituiCostura() { Costura<Interface>::Instaladas().erase(m_instalacao); }
     SubstituiCostura(const SubstituiCostura&) = delete;
     SubstituiCostura& operator=(const SubstituiCostura&) = delete;
 
 private:
-    Interface* m_anterior;
+    const typename std::list<Interface*>::iterator m_instalacao;
 };

@@ -5,6 +5,8 @@
 #include "JanelaTeste.h"
 #include "formularios/JanelaSemBorda.h"
 #include "PravixConfig.h"
+#include "TelaAvaliador.h"
+#include "TelaConexao.h"
 #include "ProgramaXvfb.h"
 #include "TabelaConfiguracoes.h"
 #include "uDmMaster.h"
@@ -47,6 +49,23 @@ TEST_F(JanelaPrincipal, BotoesDoMenuSaoUmGrupoComUmSoPressionado)
             EXPECT_EQ(botoes[j]->isChecked(), i == j);
     }
     EXPECT_FALSE(Controles(janela)->scButton1->isCheckable());
+}
+
+// What the lower layers read of the window is the window that still lives:
+// a window made while another exists and outliving it stays the one they
+// read, and none is read once both are gone.
+TEST_F(JanelaPrincipal, JanelasQueNaoSeAninhamSeRegistramEDesregistram)
+{
+    auto primeira = CriaJanela();
+    auto segunda = CriaJanela();
+    EXPECT_EQ(TelaConexao(), segunda.get());
+    EXPECT_EQ(TelaAvaliador(), segunda.get());
+    primeira.reset();
+    EXPECT_EQ(TelaConexao(), segunda.get());
+    EXPECT_EQ(TelaAvaliador(), segunda.get());
+    segunda.reset();
+    EXPECT_EQ(TelaConexao(), nullptr);
+    EXPECT_EQ(TelaAvaliador(), nullptr);
 }
 
 TEST_F(JanelaPrincipal, MostraGuia)

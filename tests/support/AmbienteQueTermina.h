@@ -20,7 +20,7 @@ public:
     void TrazParaFrente() override {}
     QString PastaPrograma() override { return {}; }
     void Termina() override {}
-    bool TerminoPedido() const override { return m_relogio.elapsed() >= m_depoisMs; }
+    bool TerminoPedido() override { return m_relogio.elapsed() >= m_depoisMs; }
 
 private:
     QElapsedTimer m_relogio;

@@ -93,7 +93,7 @@ public:
     void TrazParaFrente() override { ++trazidoParaFrente; }
     QString PastaPrograma() override { return pastaPrograma; }
     void Termina() override { terminoPedido = true; }
-    bool TerminoPedido() const override { return terminoPedido; }
+    bool TerminoPedido() override { return terminoPedido; }
 
     QDate hoje{2026, 12, 12};
     QTime agora{14, 25, 30};
