@@ -13,7 +13,9 @@ class QWidget;
 // The one evaluator client: none before the first creation and after every
 // release, and none once its form has freed it.
 extern QPointer<TMobileAvaliador> vMobileAvaliador;
-// The form that asked for the last creation: the client's owner.
+// The form that asked for the last creation: the client's owner. Nothing
+// in the program reads it afterwards; it stays so that which form owns the
+// client can be checked from outside (the tests do).
 extern QPointer<QWidget> vFormChamador;
 
 // True when "Ativar" of the main window is ticked, read at every call.

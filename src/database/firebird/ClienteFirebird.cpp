@@ -112,9 +112,6 @@ std::unique_ptr<Anexo> AnexaNovo(BibliotecaFirebird& biblioteca, const Parametro
 }
 
 // ---------------------------------------------------------------------------
-// Statements
-
-// ---------------------------------------------------------------------------
 // Attachments in use and the pool
 
 class SessaoFirebird final : public ISessaoBanco {
