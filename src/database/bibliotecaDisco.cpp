@@ -49,24 +49,26 @@ bool DiretorioGarantir(QString pDiretorio)
 bool DiretoriosCriar(const QString& pCaminho, bool pPorPartes, bool pFecharAoFalhar, int pTentativas)
 {
     QString erro;
-    try {
-        QString resto = pCaminho;
-        QString construido;
-        while (!resto.isEmpty()) {
-            const QString pedaco = Pedaco(resto, pPorPartes);
-            construido += pedaco;
-            if (!EhRaiz(pedaco))
-                DiretorioGarantir(construido);
-            resto.remove(0, pedaco.size());
+    for (;;) {
+        try {
+            QString resto = pCaminho;
+            QString construido;
+            while (!resto.isEmpty()) {
+                const QString pedaco = Pedaco(resto, pPorPartes);
+                construido += pedaco;
+                if (!EhRaiz(pedaco))
+                    DiretorioGarantir(construido);
+                resto.remove(0, pedaco.size());
+            }
+            Ambiente().ProcessaMensagens();
+            return true;
+        } catch (const std::exception& e) {
+            erro = MensagemDe(e);
         }
-        Ambiente().ProcessaMensagens();
-        return true;
-    } catch (const std::exception& e) {
-        erro = MensagemDe(e);
-    }
-    if (pTentativas > 0) {
+        if (pTentativas <= 0)
+            break;
+        --pTentativas;
         Ambiente().Espera(kEsperaTentativa);
-        return DiretoriosCriar(pCaminho, pPorPartes, pFecharAoFalhar, pTentativas - 1);
     }
     Dialogos().ShowMessage(ErroTraduzir(PelaPaginaAnsi(erro)));
     if (pFecharAoFalhar)

@@ -114,45 +114,49 @@ void SQLTentativasReiniciar(bool pLimparErro)
 
 bool SQLExecutar(TConsultaBanco*& pQuery, const QString& pSQL, bool pUltimoPrimeiro, bool pSemCursor)
 {
-    // The last step of every outcome, also after a retry and while an abort passes.
+    // The last step of every outcome, also while an abort passes.
     const auto cursorPadrao = qScopeGuard([] { Ambiente().DefineCursor(Cursor::Padrao); });
 
     // Once an end is asked for, nothing more goes to the server.
     if (Ambiente().TerminoPedido())
         throw EAbort();
 
-    enum class Falha { Nenhuma, Rede, Outra } falha = Falha::Nenhuma;
-    try {
-        if (!pSemCursor)
-            Ambiente().DefineCursor(Cursor::EsperaBanco);
-        vSQLErro.clear();
-        if (!pQuery)
-            throw EErroBanco(QStringLiteral("Query is not assigned"));
-        // Anything that ran while a retry waited (or before) may have closed
-        // the shared connection: it is opened again with the current settings.
-        if (TConexaoBanco* conexao = pQuery->Connection(); conexao && !conexao->Connected())
-            conexao->Connect();
-        pQuery->Close();
-        pQuery->SQL = pSQL;
-        pQuery->Prepare();
-        pQuery->Open();
-        if (pUltimoPrimeiro) {
-            pQuery->Last();
-            pQuery->First();
+    // One pass per attempt. The retries left are the program's one count,
+    // not this call's: a query that runs while this one is between attempts
+    // (the pending messages below) gives them back.
+    bool conexaoPerdida = false;
+    for (;;) {
+        try {
+            if (!pSemCursor)
+                Ambiente().DefineCursor(Cursor::EsperaBanco);
+            vSQLErro.clear();
+            if (!pQuery)
+                throw EErroBanco(QStringLiteral("Query is not assigned"));
+            // Anything that ran between attempts (or before) may have closed the
+            // shared connection: it is opened again with the current settings.
+            if (TConexaoBanco* conexao = pQuery->Connection(); conexao && !conexao->Connected())
+                conexao->Connect();
+            pQuery->Close();
+            pQuery->SQL = pSQL;
+            pQuery->Prepare();
+            pQuery->Open();
+            if (pUltimoPrimeiro) {
+                pQuery->Last();
+                pQuery->First();
+            }
+            SQLTentativasReiniciar(true);
+            return true;
+        } catch (const std::exception& e) {
+            vSQLErro = MensagemDe(e);
+            conexaoPerdida = vSQLErro.contains(kErroSemRede) || vSQLErro.contains(kErroConexaoRejeitada);
         }
-        SQLTentativasReiniciar(true);
-        return true;
-    } catch (const std::exception& e) {
-        vSQLErro = MensagemDe(e);
-        falha = vSQLErro.contains(kErroSemRede) || vSQLErro.contains(kErroConexaoRejeitada) ? Falha::Rede
-                                                                                             : Falha::Outra;
-    }
 
-    Ambiente().DefineCursor(Cursor::Padrao);
-    Ambiente().ProcessaMensagens();
-    Ambiente().TrazParaFrente();
+        Ambiente().DefineCursor(Cursor::Padrao);
+        Ambiente().ProcessaMensagens();
+        Ambiente().TrazParaFrente();
 
-    if (falha == Falha::Rede && vSQLTentativas >= 1) {
+        if (!conexaoPerdida || vSQLTentativas < 1)
+            break;
         // An end stops the retries, also one asked for during the wait,
         // which it cuts short.
         Ambiente().Espera(kEsperaTentativa);
@@ -161,14 +165,13 @@ bool SQLExecutar(TConsultaBanco*& pQuery, const QString& pSQL, bool pUltimoPrime
             throw EAbort();
         }
         --vSQLTentativas;
-        return SQLExecutar(pQuery, pSQL, pUltimoPrimeiro, pSemCursor);
     }
 
     SQLTentativasReiniciar(false);
     QString arquivo;
     SQLLogGravar(vSQLErro, pSQL, arquivo);
     const QString traduzido = ErroTraduzir(PelaPaginaAnsi(vSQLErro));
-    if (falha == Falha::Rede) {
+    if (conexaoPerdida) {
         vSQLErro = traduzido + QStringLiteral("\r\n\r\nO sistema será fechado,\r\nabra o sistema novamente.");
         Dialogos().ShowMessage(vSQLErro);
     } else {

@@ -6,19 +6,24 @@
 // How the rest of the program reads the database (the device lookup does
 // exactly this):
 //
-//     if (DmMaster->DbConectar(form)) {          // shows its own message on failure
-//         TConsultaBanco* query = nullptr;
-//         QueryCriar(DmMaster->IBServer, query);   // auto-commit, no transaction
-//         ... SQLExecutar(query, sql, false, false); // returns only on success
-//         if (!query->IsEmpty()) ip = query->CampoTexto("Ip");
+//     const auto fecha = qScopeGuard([] {            // last, in every outcome
+//         if (DmMaster->IBServer->Connected()) DmMaster->IBServer->Close();
+//     });
+//     if (!DmMaster->DbConectar(form))               // shows its own message on failure
+//         return false;
+//     TConsultaBanco* query = nullptr;
+//     QueryCriar(DmMaster->IBServer, query);         // auto-commit, no transaction
+//     const auto libera = qScopeGuard([&query] {
 //         query->Close();
 //         delete query;
-//     }
-//     if (DmMaster->IBServer->Connected()) DmMaster->IBServer->Close();
+//     });
+//     SQLExecutar(query, sql, false, false);         // returns only on success
+//     if (!query->IsEmpty()) ip = query->CampoTexto("Ip");
 //
 // A query that fails for good has been logged and shown, the program has
-// been asked to end, and SQLExecutar raises EAbort: the callers' clean-up
-// runs (use scope guards) and the event handler's edge drops it silently.
+// been asked to end, and SQLExecutar raises EAbort: the callers' guards
+// free the query and close the connection, and the event handler's edge
+// drops it silently.
 
 #include "ConexaoBanco.h"
 

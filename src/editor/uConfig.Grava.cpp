@@ -14,6 +14,7 @@
 #include "TabelaConfiguracoes.h"
 
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSpinBox>
 
 #include <cmath>
@@ -116,22 +117,24 @@ void TfrmPrincipal::btnGravarClick(QObject* Sender)
         return;
 
     TRegistry registro;
-    bool gravado = false;
-    UsaRegistro(
-        registro,
-        [&] {
-            if (!registro.OpenKey(ChaveProduto.toString(), true))
-                // Saying nothing here would lose the user's changes unnoticed.
-                throw ERegistryException(QStringLiteral("Não foi possível abrir ou criar as configurações em \"%1\": %2")
-                                             .arg(registro.CaminhoArquivo(), registro.UltimoErro()));
-            for (const Configuracao* linha : ConfiguracoesGravacao())
-                GravaLinha(registro, *linha);
-            registro.CloseKey();
-            gravado = true;
-        },
-        [] {});
+    // Released by hand when the save went well, so that a failed write
+    // shows; after a failed save, quietly, so that the save's error shows.
+    const auto libera = qScopeGuard([&registro] {
+        try {
+            registro.Liberar();
+        } catch (...) {
+        }
+    });
+    if (!registro.OpenKey(ChaveProduto.toString(), true))
+        // Saying nothing here would lose the user's changes unnoticed.
+        throw ERegistryException(QStringLiteral("Não foi possível abrir ou criar as configurações em \"%1\": %2")
+                                     .arg(registro.CaminhoArquivo(), registro.UltimoErro()));
+    for (const Configuracao* linha : ConfiguracoesGravacao())
+        GravaLinha(registro, *linha);
+    registro.CloseKey();
+    registro.Liberar();
 
-    if (gravado && Sender == ui->btnGravar)
+    if (Sender == ui->btnGravar)
         Dialogos().MessageBox(this, QStringLiteral("Os dados foram gravados com sucesso!"), QStringLiteral("informação"),
                               Caixa::MB_OK | Caixa::MB_ICONINFORMATION);
 }

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <functional>
 
@@ -23,23 +24,18 @@ void PressionaAvaliador(TfrmPrincipal& janela, QLabel& rotuloIP, const std::func
     if (!MobileAvaliadorAtivo())
         return;
     QPointer<TMobileAvaliador> proprio;
-    const auto Conclui = [&] {
-        // Only this press's client, and only while it still exists.
+    const auto conclui = qScopeGuard([&] {
+        // Only this press's client, and only while it still exists. A label's
+        // text and a delete throw nothing, so this may run while an error passes.
         if (proprio && vMobileAvaliador == proprio) {
             rotuloIP.setText(QStringLiteral("IP: ") + proprio->getCelularIP());
             MobileAvaliadorLiberar(&janela);
         }
-    };
-    try {
-        MobileAvaliadorCriar(&janela);
-        proprio = vMobileAvaliador;
-        MsgInformacao(&janela, requisicao() ? QStringLiteral("Sua requisição foi enviada para dispositivo Mobile!")
-                                            : QStringLiteral("Não foi possível comunicar com o dispositivo Mobile!"));
-    } catch (...) {
-        Conclui();
-        throw;
-    }
-    Conclui();
+    });
+    MobileAvaliadorCriar(&janela);
+    proprio = vMobileAvaliador;
+    MsgInformacao(&janela, requisicao() ? QStringLiteral("Sua requisição foi enviada para dispositivo Mobile!")
+                                        : QStringLiteral("Não foi possível comunicar com o dispositivo Mobile!"));
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QHash>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 
@@ -117,22 +118,33 @@ void TfrmPrincipal::FormCreate(QObject*)
     ConfiguraOpcoes();
 
     // The settings load, or the first-run set. Whatever happens in it, the
-    // store is released and the fiscal-mode and TEF rules run.
+    // store is released and then the fiscal-mode and TEF rules run; the
+    // first error, of the load or else of the release, is the one passed on.
     TRegistry registro;
-    UsaRegistro(
-        registro,
-        [&] {
-            if (registro.OpenKey(ChaveProduto.toString(), false)) {
-                CarregaConfiguracoes(registro);
-                registro.CloseKey();
-            } else {
-                GravaPrimeiraExecucao(registro);
-            }
-        },
-        [this] {
+    const auto regras = qScopeGuard([this] {
+        // At an edge of their own, as this may run while an error passes:
+        // they only set the controls' states, but should they ever fail, that
+        // is reported and the load's error still follows.
+        ProtegeEvento([this] {
             AtualizaModoFiscal();
             AtualizaTEF();
         });
+    });
+    // Released by hand when the load went well, so that a failed write
+    // shows; after a failed load, quietly, so that the load's error shows.
+    const auto libera = qScopeGuard([&registro] {
+        try {
+            registro.Liberar();
+        } catch (...) {
+        }
+    });
+    if (registro.OpenKey(ChaveProduto.toString(), false)) {
+        CarregaConfiguracoes(registro);
+        registro.CloseKey();
+    } else {
+        GravaPrimeiraExecucao(registro);
+    }
+    registro.Liberar();
 }
 
 void TfrmPrincipal::ConfiguraOpcoes()

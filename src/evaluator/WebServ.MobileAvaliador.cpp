@@ -189,11 +189,8 @@ bool TMobileAvaliador::Executa(QWidget* pChamadoPeloForm, TMobileAvaliador_TipoR
 {
     // Pending messages run after the request, and boxes run their own loop:
     // the client may be freed meanwhile (its form closed), and is then no
-    // longer touched.
+    // longer touched. A lookup that answers True has found it still there.
     const QPointer<TMobileAvaliador> vivo(this);
-    // Once an end is asked for, nothing more goes to the device.
-    if (Ambiente().TerminoPedido())
-        throw EAbort();
 
     const auto RespAtualizar = [&](bool pErro, const QString& pMensagem, bool pZapEviado) {
         vResp.Status = MobileAvaliadorStatusDaMensagem(pMensagem, pTipoReq);
@@ -243,6 +240,7 @@ bool TMobileAvaliador::Executa(QWidget* pChamadoPeloForm, TMobileAvaliador_TipoR
         return true;
     };
 
+    // True when the answer was read; an unreadable one is recorded as such.
     const auto RetornoLer = [&] {
         try {
             if (vJsonRetorno) {
@@ -267,6 +265,21 @@ bool TMobileAvaliador::Executa(QWidget* pChamadoPeloForm, TMobileAvaliador_TipoR
             // read as unreadable, below
         }
         RespAtualizar(true, QStringLiteral("Erro ao ler retorno"), false);
+        return false;
+    };
+
+    // One pass per request; an unreadable answer is asked again while
+    // repeats are left, after a wait and a new lookup of the device.
+    for (;;) {
+        // Once an end is asked for, nothing more goes to the device.
+        if (Ambiente().TerminoPedido())
+            throw EAbort();
+        if (!DispositivoGarantir())
+            return false;
+        if (!RequisicaoEnviar() || !vivo)
+            return false;
+        if (RetornoLer())
+            return true;
         if (pQtTentativas < 1)
             return false;
         --pQtTentativas;
@@ -275,15 +288,8 @@ bool TMobileAvaliador::Executa(QWidget* pChamadoPeloForm, TMobileAvaliador_TipoR
         Ambiente().Espera(2000);
         if (Ambiente().TerminoPedido())
             throw EAbort();
-        if (!CelularLocalizar(pChamadoPeloForm, true) || !vivo)
+        // With the no-device box; a device found gives the next pass its address.
+        if (!CelularLocalizar(pChamadoPeloForm, true))
             return false;
-        return Executa(pChamadoPeloForm, pTipoReq, pPedi01Pedido, pPedi01ClienteNome, pPedi01VendedorNome,
-                       pPedi01ValorLiq, pQtTentativas);
-    };
-
-    if (!DispositivoGarantir() || !vivo)
-        return false;
-    if (!RequisicaoEnviar() || !vivo)
-        return false;
-    return RetornoLer();
+    }
 }

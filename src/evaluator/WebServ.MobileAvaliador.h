@@ -52,10 +52,11 @@ class TMobileAvaliador : public QObject {
 
 public:
     // Owned by the calling form once made (when the form still exists), so a
-    // client still alive when the form goes is freed with it. Looks the device up at once, showing the no-device
-    // box when none is registered; a missing device is no failure (the
-    // client then has an empty address). A failed query ends the program:
-    // its EAbort passes through and no client results.
+    // client still alive when the form goes is freed with it. Looks the
+    // device up at once, showing the no-device box when none is registered;
+    // a missing device is no failure (the client then has an empty address).
+    // A failed query ends the program: its EAbort passes through and no
+    // client results.
     explicit TMobileAvaliador(QWidget* pChamadoPeloForm);
 
     // The device address of the last lookup, as stored; empty when none.
@@ -84,8 +85,10 @@ private:
     // vCelularExist, vCelularIP (column Ip of the first row, as stored) and
     // vBaseURL set when a row was found. `pMostrarMsg` asks for the no-device
     // box, shown while the lookup runs; the connection shows its own message.
-    // The query is freed and the connection closed in every outcome; a
-    // failed query's EAbort passes through.
+    // False also when the client was freed meanwhile (the boxes run the
+    // message loop): True means it is still there. The query is freed and
+    // the connection closed in every outcome; a failed query's EAbort passes
+    // through.
     bool CelularLocalizar(QWidget* pChamadoPeloForm, bool pMostrarMsg);
 
     // The request is tied to the client and the response at creation.

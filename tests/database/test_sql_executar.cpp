@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 const QString kRede = QStringLiteral("Unable to complete network request to host \"srv\".\rFailed to establish a connection.");
@@ -330,6 +332,104 @@ TEST_F(SqlExecutarTeste, ConexaoFechadaDuranteAEsperaEAbertaDeNovo)
     EXPECT_TRUE(ArquivosDeLogSQL().isEmpty());
     EXPECT_TRUE(dialogos.mostradas.empty());
     EXPECT_FALSE(ambiente.terminoPedido);
+}
+
+// The database's wait cursor during every attempt, the default cursor during
+// every wait between them, and the default cursor at the end.
+TEST_F(SqlExecutarTeste, CursorEmCadaTentativaEEmCadaEspera)
+{
+    std::vector<Cursor> nasTentativas;
+    std::vector<Cursor> nasEsperas;
+    cliente.aoExecutar = [&](const QString&) -> ResultadoConsulta {
+        nasTentativas.push_back(ambiente.cursores.back());
+        if (++execucoes <= 2)
+            throw EErroBanco(kRede);
+        return {};
+    };
+    ambiente.aoEsperar = [&](int) { nasEsperas.push_back(ambiente.cursores.back()); };
+
+    EXPECT_TRUE(SQLExecutar(consulta, QStringLiteral("select 1"), false, false));
+
+    EXPECT_EQ(nasTentativas, std::vector<Cursor>(3, Cursor::EsperaBanco));
+    EXPECT_EQ(nasEsperas, std::vector<Cursor>(2, Cursor::Padrao));
+    EXPECT_EQ(ambiente.cursores.back(), Cursor::Padrao);
+}
+
+// The retries left are one count for the whole program: a query that
+// succeeds while another waits to retry (pending messages run in between)
+// gives the waiting one its five retries back.
+TEST_F(SqlExecutarTeste, ConsultaNoMeioDasTentativasDevolveAsTentativas)
+{
+    TConsultaBanco* outra = nullptr;
+    QueryCriar(&conexao, outra);
+    const std::unique_ptr<TConsultaBanco> liberaOutra(outra);
+    cliente.aoExecutar = [&](const QString& sql) -> ResultadoConsulta {
+        if (sql == QStringLiteral("select 1")) {
+            ++execucoes;
+            throw EErroBanco(kRede);
+        }
+        return {};
+    };
+    int processadas = 0;
+    ambiente.aoProcessarMensagens = [&] {
+        if (++processadas == 3) {
+            EXPECT_TRUE(SQLExecutar(outra, QStringLiteral("select 2"), false, false));
+        }
+    };
+
+    EXPECT_THROW(SQLExecutar(consulta, QStringLiteral("select 1"), false, false), EAbort);
+
+    // The other query ran after the third attempt and left five retries.
+    EXPECT_EQ(execucoes, 8);
+    EXPECT_EQ(ambiente.esperas, std::vector<int>(7, 5000));
+    EXPECT_EQ(vSQLTentativas, 5);
+    EXPECT_EQ(ArquivosDeLogSQL().size(), 1);
+    ASSERT_EQ(dialogos.mostradas.size(), 1u);
+    EXPECT_TRUE(dialogos.mostradas[0].texto.endsWith(QStringLiteral("O sistema será fechado,\r\nabra o sistema novamente.")));
+    EXPECT_TRUE(ambiente.terminoPedido);
+}
+
+// An unexpected error while the folders are made (here from the pending
+// messages) is tried again after 100 ms, as often as asked; once the tries
+// are spent its translation is shown and the program asked to end, when so
+// asked, and the answer is False.
+TEST(DiretoriosCriar, ErroInesperadoTentaDeNovoEDepoisAvisa)
+{
+    struct Caso {
+        const char* nome;
+        int falhas;
+        int tentativas;
+        bool fecha;
+        bool resultado;
+        std::vector<int> esperas;
+    };
+    const Caso casos[] = {
+        {"volta na terceira", 2, 5, true, true, {100, 100}},
+        {"nunca volta", 100, 5, true, false, std::vector<int>(5, 100)},
+        {"nunca volta, sem fechar", 100, 2, false, false, {100, 100}},
+        {"sem tentativas", 100, 0, true, false, {}},
+    };
+    const QString erro = QStringLiteral("Access violation at address 00000000");
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        DialogosRoteiro dialogos;
+        AmbienteRoteiro ambiente;
+        QTemporaryDir raiz;
+        int falhas = 0;
+        ambiente.aoProcessarMensagens = [&] {
+            if (++falhas <= caso.falhas)
+                throw Exception(erro);
+        };
+
+        const QString fundo = raiz.path() + QStringLiteral("/a/b");
+        EXPECT_EQ(DiretoriosCriar(fundo, true, caso.fecha, caso.tentativas), caso.resultado);
+
+        EXPECT_TRUE(QFileInfo(fundo).isDir());
+        EXPECT_EQ(ambiente.esperas, caso.esperas);
+        EXPECT_EQ(ambiente.mensagensProcessadas, int(caso.esperas.size()) + 1);
+        EXPECT_EQ(dialogos.Mensagens(), caso.resultado ? QStringList{} : QStringList{ErroTraduzir(erro)});
+        EXPECT_EQ(ambiente.terminoPedido, !caso.resultado && caso.fecha);
+    }
 }
 
 } // namespace

@@ -21,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -570,6 +572,147 @@ TEST_F(Avaliador, FalhaDaConsultaNaRepeticaoPassaAdiante)
     EXPECT_TRUE(qApp->findChildren<TConsultaBanco*>().isEmpty());
     EXPECT_FALSE(DmMaster->IBServer->Connected());
 }
+
+// A repeat that reaches the device again ends as that request does: a
+// readable answer of another status is True, a request that fails shows its
+// box and is False.
+struct CasoRepeticao {
+    const char* nome;
+    RespostaRoteiro segunda;
+    bool resultado;
+    const char* mensagem;
+    QStringList caixas;
+};
+
+class Repeticao : public Avaliador, public ::testing::WithParamInterface<CasoRepeticao> {};
+
+TEST_P(Repeticao, TerminaComoOSegundoPedido)
+{
+    int vez = 0;
+    dispositivo.Responde([&vez](const RequisicaoRecebida&) {
+        return ++vez == 1 ? RespostaRoteiro::Json("nada") : GetParam().segunda;
+    });
+    const auto cliente = Cria();
+
+    EXPECT_EQ(Testa(*cliente, 3), GetParam().resultado);
+
+    EXPECT_EQ(dispositivo.Recebidas().size(), 2u);
+    EXPECT_EQ(ambiente.esperas, std::vector<int>{2000});
+    EXPECT_EQ(banco.Consultas(), 2);
+    EXPECT_TRUE(cliente->Resp().Erro);
+    EXPECT_EQ(cliente->Resp().Mensagem, QString::fromUtf8(GetParam().mensagem));
+    EXPECT_EQ(dialogos.Mensagens(), GetParam().caixas);
+    EXPECT_EQ(ambiente.cursores, (std::vector<Cursor>{Cursor::Ampulheta, Cursor::Padrao, Cursor::EsperaBanco,
+                                                      Cursor::Padrao, Cursor::Ampulheta, Cursor::Padrao}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, Repeticao,
+    ::testing::Values(CasoRepeticao{"NaoEncontrado", RespostaRoteiro::Json("{}", 404, "Not Found"), true, "Erro 404", {}},
+                      CasoRepeticao{"ErroDoServidor", RespostaRoteiro::Json("{}", 503, "Service Unavailable"), false,
+                                    "Não foi possível gerar conectar",
+                                    {QStringLiteral("O servidor respondeu com o erro HTTP 503 Service Unavailable")}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// The lookups before sending: the silent one of a client that knows no
+// address yet, and the one before a repeat.
+enum class Consulta { AntesDoPrimeiroPedido, AntesDaRepeticao };
+
+class DuranteAConsulta : public Avaliador, public ::testing::WithParamInterface<Consulta> {
+protected:
+    // A client whose lookup under test is the next statement to run: after
+    // one unreadable answer for the repeat, without a known address for the
+    // first request.
+    TMobileAvaliador* CriaParaAConsulta()
+    {
+        if (GetParam() == Consulta::AntesDoPrimeiroPedido)
+            banco.foraDoAr = true;
+        dispositivo.Responde(RespostaRoteiro::Json("ilegível"));
+        auto* cliente = new TMobileAvaliador(&form);
+        banco.foraDoAr = false;
+        dialogos.mostradas.clear();
+        ambiente.cursores.clear();
+        ambiente.mensagensProcessadas = 0;
+        consultasAntes = banco.Consultas();
+        return cliente;
+    }
+    // Requests that went out before the lookup under test.
+    size_t PedidosAntes() const { return GetParam() == Consulta::AntesDoPrimeiroPedido ? 0 : 1; }
+    std::vector<int> EsperasAntes() const
+    {
+        return GetParam() == Consulta::AntesDoPrimeiroPedido ? std::vector<int>{} : std::vector<int>{2000};
+    }
+    // Runs `acao` while the lookup's statement runs, which still finds the device.
+    void NaConsulta(std::function<void()> acao)
+    {
+        banco.cliente.aoExecutar = [this, acao, original = banco.cliente.aoExecutar](const QString& sql) {
+            if (banco.Consultas() == consultasAntes + 1)
+                acao();
+            return original(sql);
+        };
+    }
+
+    qsizetype consultasAntes = 0;
+};
+
+// The form frees the client while its lookup waits to retry a lost
+// connection (pending messages run then), and the lookup still finds the
+// device: the run ends there, sending nothing more and touching nothing of
+// the freed client.
+TEST_P(DuranteAConsulta, ClienteLiberadoNaoEhMaisTocado)
+{
+    auto* cliente = CriaParaAConsulta();
+    QPointer<TMobileAvaliador> alvo(cliente);
+    bool perdeu = false;
+    NaConsulta([&] {
+        if (!std::exchange(perdeu, true))
+            throw EErroBanco(CelularesRoteiro::TextoRecusada());
+    });
+    ambiente.aoProcessarMensagens = [&] {
+        if (perdeu)
+            delete alvo.data();
+    };
+
+    EXPECT_FALSE(Testa(*cliente, 3));
+
+    EXPECT_TRUE(alvo.isNull());
+    EXPECT_EQ(banco.Consultas(), consultasAntes + 2);
+    EXPECT_EQ(dispositivo.Recebidas().size(), PedidosAntes());
+    std::vector<int> esperas = EsperasAntes();
+    esperas.push_back(5000);
+    EXPECT_EQ(ambiente.esperas, esperas);
+    EXPECT_TRUE(dialogos.mostradas.empty());
+    EXPECT_FALSE(DmMaster->IBServer->Connected());
+    EXPECT_TRUE(qApp->findChildren<TConsultaBanco*>().isEmpty());
+}
+
+// An end asked for while the lookup runs, which still finds the device:
+// nothing more reaches the device, and the run unwinds silently. A repeat
+// stops before its request; the first request is stopped by the HTTP
+// client as it starts.
+TEST_P(DuranteAConsulta, FimPedidoNaoEnviaMais)
+{
+    const std::unique_ptr<TMobileAvaliador> cliente(CriaParaAConsulta());
+    NaConsulta([&] { ambiente.terminoPedido = true; });
+
+    EXPECT_THROW(Testa(*cliente, 3), EAbort);
+
+    EXPECT_EQ(banco.Consultas(), consultasAntes + 1);
+    EXPECT_EQ(dispositivo.Recebidas().size(), PedidosAntes());
+    if (GetParam() == Consulta::AntesDaRepeticao) {
+        EXPECT_EQ(http.envios.size(), 1u);
+    }
+    EXPECT_EQ(ambiente.esperas, EsperasAntes());
+    EXPECT_TRUE(dialogos.mostradas.empty());
+    EXPECT_FALSE(DmMaster->IBServer->Connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Consultas, DuranteAConsulta,
+                         ::testing::Values(Consulta::AntesDoPrimeiroPedido, Consulta::AntesDaRepeticao),
+                         [](const auto& info) {
+                             return std::string(info.param == Consulta::AntesDoPrimeiroPedido ? "AntesDoPrimeiroPedido"
+                                                                                              : "AntesDaRepeticao");
+                         });
 
 TEST_F(Avaliador, ClienteVivoAoFimDoFormularioEhLiberadoComEle)
 {

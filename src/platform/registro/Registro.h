@@ -27,7 +27,6 @@
 #include <QList>
 #include <QString>
 
-#include <exception>
 #include <optional>
 
 // ${XDG_CONFIG_HOME:-$HOME/.config}/Kestramor/Pravix.reg, from the
@@ -120,26 +119,3 @@ private:
     QString m_ultimoErro;
     bool m_liberado = false;
 };
-
-// Runs `uso` on the accessor, then releases it in every outcome (which
-// writes what was written so far), then runs `aoFinal`; the first error
-// of the use or the release is passed on after that.
-template <typename Uso, typename AoFinal>
-void UsaRegistro(TRegistry& registro, Uso&& uso, AoFinal&& aoFinal)
-{
-    std::exception_ptr erro;
-    try {
-        uso();
-    } catch (...) {
-        erro = std::current_exception();
-    }
-    try {
-        registro.Liberar();
-    } catch (...) {
-        if (!erro)
-            erro = std::current_exception();
-    }
-    aoFinal();
-    if (erro)
-        std::rethrow_exception(erro);
-}
