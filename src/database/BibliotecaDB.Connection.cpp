@@ -12,11 +12,14 @@
 #include <QScopeGuard>
 #include <QWidget>
 
+#include <utility>
+
 TConfigServer* ConfigServer = nullptr;
 
 void ConfigServerCriar()
 {
-    ConfigServer = new TConfigServer;
+    // The one instance: one made before (by another window) is not leaked.
+    delete std::exchange(ConfigServer, new TConfigServer);
 }
 
 void ConfigServerLiberar()

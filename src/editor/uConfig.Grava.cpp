@@ -14,7 +14,6 @@
 #include "TabelaConfiguracoes.h"
 
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 #include <QSpinBox>
 
 #include <cmath>
@@ -116,15 +115,10 @@ void TfrmPrincipal::btnGravarClick(QObject* Sender)
     if (!ValidaDados())
         return;
 
-    TRegistry registro;
     // Released by hand when the save went well, so that a failed write
-    // shows; after a failed save, quietly, so that the save's error shows.
-    const auto libera = qScopeGuard([&registro] {
-        try {
-            registro.Liberar();
-        } catch (...) {
-        }
-    });
+    // shows; after a failed save by its destructor, quietly, so that the
+    // save's error shows.
+    TRegistry registro;
     if (!registro.OpenKey(ChaveProduto.toString(), true))
         // Saying nothing here would lose the user's changes unnoticed.
         throw ERegistryException(QStringLiteral("Não foi possível abrir ou criar as configurações em \"%1\": %2")

@@ -120,7 +120,6 @@ void TfrmPrincipal::FormCreate(QObject*)
     // The settings load, or the first-run set. Whatever happens in it, the
     // store is released and then the fiscal-mode and TEF rules run; the
     // first error, of the load or else of the release, is the one passed on.
-    TRegistry registro;
     const auto regras = qScopeGuard([this] {
         // At an edge of their own, as this may run while an error passes:
         // they only set the controls' states, but should they ever fail, that
@@ -131,13 +130,9 @@ void TfrmPrincipal::FormCreate(QObject*)
         });
     });
     // Released by hand when the load went well, so that a failed write
-    // shows; after a failed load, quietly, so that the load's error shows.
-    const auto libera = qScopeGuard([&registro] {
-        try {
-            registro.Liberar();
-        } catch (...) {
-        }
-    });
+    // shows; after a failed load by its destructor, quietly, so that the
+    // load's error shows. Made after the rules' guard: released before they run.
+    TRegistry registro;
     if (registro.OpenKey(ChaveProduto.toString(), false)) {
         CarregaConfiguracoes(registro);
         registro.CloseKey();
