@@ -64,9 +64,13 @@ extern TDmMaster* DmMaster;
 extern QDate DataDoSistema;
 
 // Network retries still allowed to the running execution; back to 5 after
-// every success and every failure that ends the program.
+// every success and every failure that ends the program. One counter for
+// every query: a global, not a local of the execution.
 extern int vSQLTentativas;
 // Text of the current failure; empty while an execution runs without one.
+// The execution builds its message in it; nothing else in the program reads
+// it afterwards. It stays a global so that what the last execution met can
+// be seen from outside (the tests look at it).
 extern QString vSQLErro;
 
 // A new query on pConexao, owned by the application object (freed at the
