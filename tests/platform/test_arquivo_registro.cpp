@@ -442,6 +442,17 @@ TEST(ArquivoRegistro, MarcaDeOrdemDentroDoArquivoEDado)
         EXPECT_EQ(doc.Chaves()[0].Valores()[0].dados, BytesDeTexto(bom + u'x'));
         EXPECT_EQ(EscreveDocumentoRegistro(doc), arquivo.mid(3) + "\n");
     }
+
+    // A UTF-16 export of a file that began with a UTF-8 mark: that mark,
+    // right after the UTF-16 one, is dropped as well; one more is data.
+    const QByteArray duasMarcas = QByteArray("\xFF\xFE") + ComoRegedit(arquivo.mid(3));
+    const DocumentoRegistro doc = LeDocumentoRegistro(duasMarcas);
+    ASSERT_EQ(doc.Chaves().size(), 1);
+    EXPECT_EQ(doc.Chaves()[0].Nome(), bom + u'K');
+    const ArquivoRecusado recusado[] = {
+        {"a third mark before the header", QByteArray("\xFF\xFE") + duasMarcas, 1},
+    };
+    EsperaRecusados(recusado);
 }
 
 // Reading one key checks the whole file but keeps only that key, with
@@ -498,4 +509,79 @@ TEST(ArquivoRegistro, MuitosNomesSemDiferencaDeCaixa)
         EXPECT_EQ(chave.Localiza(QStringLiteral("Ação_%1").arg(Quantos)), nullptr);
     }
     EXPECT_EQ(total, Quantos);
+}
+
+// Two names are the same name when their UTF-16 code units, each folded on
+// its own (simple case folding), are equal: a letter outside the BMP keeps
+// its case, and one letter never matches two.
+TEST(ArquivoRegistro, CaixaDosNomesDobradaPorUnidade)
+{
+    struct Caso {
+        const char* descricao;
+        QString a;
+        QString b;
+        bool mesmo;
+    };
+    const Caso casos[] = {
+        {"accented letters", QStringLiteral("Ação"), QStringLiteral("AÇÃO"), true},
+        {"micro sign and Greek mu", QStringLiteral("\u00B5"), QStringLiteral("\u039C"), true},
+        {"final sigma and capital sigma", QStringLiteral("\u03C2"), QStringLiteral("\u03A3"), true},
+        {"Kelvin sign and k", QStringLiteral("\u212A"), QStringLiteral("k"), true},
+        {"capital sharp s and sharp s", QStringLiteral("\u1E9E"), QStringLiteral("\u00DF"), true},
+        {"sharp s and ss", QStringLiteral("\u00DF"), QStringLiteral("ss"), false},
+        {"dotted capital I and i", QStringLiteral("\u0130"), QStringLiteral("i"), false},
+        {"Deseret capital and small letter", QStringLiteral("\U00010400"), QStringLiteral("\U00010428"), false},
+        {"a letter outside the BMP and itself", QStringLiteral("x\U00010400"), QStringLiteral("X\U00010400"), true},
+        {"different length", QStringLiteral("Ab"), QStringLiteral("ab "), false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        DocumentoRegistro doc;
+        ChaveRegistro& chave = doc.Obtem(caso.a);
+        chave.Grava(caso.a, TipoRegistro::Dword, Dword(1));
+        chave.Grava(caso.b, TipoRegistro::Dword, Dword(2));
+        EXPECT_EQ(chave.Valores().size(), caso.mesmo ? 1 : 2);
+        EXPECT_EQ(chave.Valores()[0].nome, caso.a); // the spelling of its creation
+        EXPECT_EQ(chave.Localiza(caso.b) == &chave.Valores()[0], caso.mesmo);
+        EXPECT_EQ(doc.Localiza(caso.b) != nullptr, caso.mesmo);
+        doc.Obtem(caso.b);
+        EXPECT_EQ(doc.Chaves().size(), caso.mesmo ? 1 : 2);
+        const std::optional<ChaveRegistro> lida = LeChaveRegistro(EscreveDocumentoRegistro(doc), caso.b);
+        ASSERT_TRUE(lida.has_value());
+        EXPECT_EQ(lida->Nome(), caso.mesmo ? caso.a : caso.b);
+    }
+}
+
+// REG_SZ bytes and their code units, each unit as it is.
+TEST(ArquivoRegistro, TextoEBytesUnidadePorUnidade)
+{
+    struct Caso {
+        const char* descricao;
+        QString texto;
+        QByteArray bytes; // without the NUL BytesDeTexto adds
+    };
+    const Caso casos[] = {
+        {"empty", QString(), QByteArray()},
+        {"accents and a pair", QStringLiteral("\u00E7\u20AC\U0001F600"), Hex("e700ac203dd800de")},
+        {"a U+FEFF first", QStringLiteral("\uFEFFa"), Hex("fffe6100")},
+        {"lone surrogates", QString(QChar(0xDC00)) + QChar(0xD800), Hex("00dc00d8")},
+        {"a NUL inside", QString::fromUtf16(u"a\0b", 3), Hex("610000006200")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        EXPECT_EQ(BytesDeTexto(caso.texto).toHex(), (caso.bytes + QByteArray(2, '\0')).toHex());
+        EXPECT_EQ(TextoDeBytes(caso.bytes), caso.texto);
+        EXPECT_EQ(TextoDeBytes(caso.bytes + 'x'), caso.texto); // an odd last byte is dropped
+    }
+}
+
+// A name with an unpaired surrogate, which only a caller can give (a file
+// cannot hold one), is written with U+FFFD in its place.
+TEST(ArquivoRegistro, NomeComSubstitutoSemParEscritoComoFFFD)
+{
+    DocumentoRegistro doc;
+    doc.Obtem(QStringLiteral("K") + QChar(0xDC00))
+        .Grava(QString(QChar(0xD800)) + u'"', TipoRegistro::Dword, Dword(1));
+    EXPECT_EQ(EscreveDocumentoRegistro(doc).toStdString(),
+              "Windows Registry Editor Version 5.00\n\n[K\xEF\xBF\xBD]\n\"\xEF\xBF\xBD\\\"\"=dword:00000001\n\n");
 }
