@@ -1,6 +1,5 @@
 #include "ArquivoRegistro.h"
 
-#include <QHashFunctions>
 #include <QStringDecoder>
 
 #include <cstdio>
@@ -21,6 +20,8 @@ constexpr QByteArrayView MarcaUtf16Le = "\xFF\xFE";
 // accepts any width.
 constexpr qsizetype LarguraLinhaHex = 80;
 
+// One code unit of a name, folded as the registry folds it (see
+// NomeDobrado); ASCII, nearly every name, without the Unicode tables.
 char16_t Dobra(char16_t u)
 {
     if (u < 0x80)
@@ -591,70 +592,59 @@ void EscreveDocumento(Saida& saida, const DocumentoRegistro& documento)
 
 } // namespace
 
-// ---- IndiceDeNomes -------------------------------------------------------
+// ---- names --------------------------------------------------------------
 
-size_t IndiceDeNomes::Espalha(QStringView nome)
+QString NomeDobrado(QString nome)
 {
-    // FNV-1a over the folded code units, from the process's hash seed.
-    quint64 h = 0xcbf29ce484222325ULL ^ static_cast<quint64>(qGlobalQHashSeed());
-    for (const QChar c : nome) {
-        h ^= Dobra(c.unicode());
-        h *= 0x100000001b3ULL;
+    for (qsizetype i = 0; i < nome.size(); ++i) {
+        const char16_t unidade = nome.at(i).unicode();
+        const char16_t dobrada = Dobra(unidade);
+        if (dobrada != unidade)
+            nome[i] = QChar(dobrada); // the text is copied at the first change only
     }
-    return static_cast<size_t>(h ^ (h >> 32));
-}
-
-bool IndiceDeNomes::Iguais(QStringView a, QStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i] && Dobra(a[i].unicode()) != Dobra(b[i].unicode()))
-            return false;
-    }
-    return true;
+    return nome;
 }
 
 // ---- ChaveRegistro, DocumentoRegistro ------------------------------------
 
 const ValorRegistro* ChaveRegistro::Localiza(QStringView nome) const
 {
-    const qsizetype posicao = m_indice.Localiza(nome, [this](qsizetype i) { return QStringView(m_valores[i].nome); });
-    return posicao < 0 ? nullptr : &m_valores[posicao];
+    const auto posicao = m_indice.constFind(NomeDobrado(nome.toString()));
+    return posicao == m_indice.cend() ? nullptr : &m_valores[*posicao];
 }
 
 void ChaveRegistro::Grava(QString nome, TipoRegistro tipo, QByteArray dados)
 {
-    const auto nomeEm = [this](qsizetype i) { return QStringView(m_valores[i].nome); };
-    const qsizetype posicao = m_indice.Localiza(nome, nomeEm);
-    if (posicao >= 0) {
-        ValorRegistro& existente = m_valores[posicao];
+    QString dobrado = NomeDobrado(nome);
+    if (const auto posicao = m_indice.constFind(dobrado); posicao != m_indice.cend()) {
+        ValorRegistro& existente = m_valores[*posicao];
         existente.tipo = tipo;
         existente.dados = std::move(dados);
         return;
     }
     m_valores.append(ValorRegistro{std::move(nome), tipo, std::move(dados)});
-    m_indice.Insere(m_valores.size() - 1, nomeEm);
+    m_indice.insert(std::move(dobrado), m_valores.size() - 1);
 }
 
 const ChaveRegistro* DocumentoRegistro::Localiza(QStringView nomeChave) const
 {
-    const qsizetype posicao = m_indice.Localiza(nomeChave, [this](qsizetype i) { return QStringView(m_chaves[i].Nome()); });
-    return posicao < 0 ? nullptr : &m_chaves[posicao];
+    const auto posicao = m_indice.constFind(NomeDobrado(nomeChave.toString()));
+    return posicao == m_indice.cend() ? nullptr : &m_chaves[*posicao];
 }
 
 ChaveRegistro* DocumentoRegistro::Localiza(QStringView nomeChave)
 {
-    const qsizetype posicao = m_indice.Localiza(nomeChave, [this](qsizetype i) { return QStringView(m_chaves[i].Nome()); });
-    return posicao < 0 ? nullptr : &m_chaves[posicao];
+    const auto posicao = m_indice.constFind(NomeDobrado(nomeChave.toString()));
+    return posicao == m_indice.cend() ? nullptr : &m_chaves[*posicao];
 }
 
 ChaveRegistro& DocumentoRegistro::Obtem(const QString& nomeChave)
 {
-    if (ChaveRegistro* existente = Localiza(nomeChave))
-        return *existente;
+    QString dobrado = NomeDobrado(nomeChave);
+    if (const auto posicao = m_indice.constFind(dobrado); posicao != m_indice.cend())
+        return m_chaves[*posicao];
     m_chaves.append(ChaveRegistro(nomeChave));
-    m_indice.Insere(m_chaves.size() - 1, [this](qsizetype i) { return QStringView(m_chaves[i].Nome()); });
+    m_indice.insert(std::move(dobrado), m_chaves.size() - 1);
     return m_chaves.back();
 }
 
@@ -694,9 +684,10 @@ DocumentoRegistro LeDocumentoRegistro(QByteArray conteudo)
 
 std::optional<ChaveRegistro> LeChaveRegistro(QByteArray conteudo, const QString& nomeChave)
 {
+    const QString procurada = NomeDobrado(nomeChave);
     std::optional<ChaveRegistro> chave;
     LeLinhas(std::move(conteudo), [&](const QString& nome) -> ChaveRegistro* {
-        if (!IndiceDeNomes::Iguais(nome, nomeChave))
+        if (NomeDobrado(nome) != procurada)
             return nullptr;
         if (!chave)
             chave.emplace(nome);

@@ -19,6 +19,7 @@
 // anything else is an error with its line, never a guess.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -42,30 +43,13 @@ struct ValorRegistro {
     QByteArray dados; // exactly the bytes the registry would hold
 };
 
-// Positions of names in a list, found ignoring letter case as the registry
-// does (each UTF-16 code unit folded on its own). It keeps no copy of the
-// names: a large file costs a few bytes per name here.
-class IndiceDeNomes {
-public:
-    // The position whose name (given by `nomeEm`) matches `nome`, or -1.
-    template <typename NomeEm>
-    qsizetype Localiza(QStringView nome, const NomeEm& nomeEm) const;
-    // Records `posicao`, whose name matches no position recorded so far.
-    template <typename NomeEm>
-    void Insere(qsizetype posicao, const NomeEm& nomeEm);
-
-    static size_t Espalha(QStringView nome);
-    static bool Iguais(QStringView a, QStringView b);
-
-private:
-    template <typename NomeEm>
-    void Refaz(qsizetype capacidade, const NomeEm& nomeEm);
-
-    QList<qint32> m_casas; // positions; -1 where free
-    qsizetype m_ocupadas = 0;
-};
-
 Q_DECLARE_TYPEINFO(ValorRegistro, Q_RELOCATABLE_TYPE);
+
+// A name as the registry compares names: each UTF-16 code unit folded on
+// its own (simple case folding, so a letter outside the BMP keeps its
+// case). Two names are the same name when their folded forms are equal.
+// A name with nothing to fold comes back sharing its text.
+QString NomeDobrado(QString nome);
 
 // One key (one section of the file). Value names are found ignoring letter
 // case and keep the spelling of their creation.
@@ -84,7 +68,7 @@ public:
 private:
     QString m_nome;
     QList<ValorRegistro> m_valores;
-    IndiceDeNomes m_indice;
+    QHash<QString, qsizetype> m_indice; // folded name -> position in m_valores
 };
 
 Q_DECLARE_TYPEINFO(ChaveRegistro, Q_RELOCATABLE_TYPE);
@@ -99,7 +83,7 @@ public:
 
 private:
     QList<ChaveRegistro> m_chaves;
-    IndiceDeNomes m_indice;
+    QHash<QString, qsizetype> m_indice; // folded name -> position in m_chaves
 };
 
 // A file that does not follow the syntax: the 1-based line and what is wrong.
@@ -135,49 +119,3 @@ QByteArray BytesDeTexto(QStringView texto);
 // The code units of REG_SZ bytes, without any NUL removed (an odd last byte
 // is dropped).
 QString TextoDeBytes(const QByteArray& dados);
-
-// ---- IndiceDeNomes -------------------------------------------------------
-
-template <typename NomeEm>
-qsizetype IndiceDeNomes::Localiza(QStringView nome, const NomeEm& nomeEm) const
-{
-    if (m_casas.isEmpty())
-        return -1;
-    const size_t mascara = static_cast<size_t>(m_casas.size()) - 1;
-    for (size_t i = Espalha(nome) & mascara;; i = (i + 1) & mascara) {
-        const qint32 posicao = m_casas[static_cast<qsizetype>(i)];
-        if (posicao < 0)
-            return -1;
-        if (Iguais(nomeEm(posicao), nome))
-            return posicao;
-    }
-}
-
-template <typename NomeEm>
-void IndiceDeNomes::Insere(qsizetype posicao, const NomeEm& nomeEm)
-{
-    // At most half full, so that a search soon meets a free place.
-    if ((m_ocupadas + 1) * 2 > m_casas.size())
-        Refaz(qMax<qsizetype>(8, m_casas.size() * 2), nomeEm);
-    const size_t mascara = static_cast<size_t>(m_casas.size()) - 1;
-    size_t i = Espalha(nomeEm(posicao)) & mascara;
-    while (m_casas[static_cast<qsizetype>(i)] >= 0)
-        i = (i + 1) & mascara;
-    m_casas[static_cast<qsizetype>(i)] = static_cast<qint32>(posicao);
-    ++m_ocupadas;
-}
-
-template <typename NomeEm>
-void IndiceDeNomes::Refaz(qsizetype capacidade, const NomeEm& nomeEm)
-{
-    const QList<qint32> antigas = std::exchange(m_casas, QList<qint32>(capacidade, -1));
-    const size_t mascara = static_cast<size_t>(capacidade) - 1;
-    for (const qint32 posicao : antigas) {
-        if (posicao < 0)
-            continue;
-        size_t i = Espalha(nomeEm(posicao)) & mascara;
-        while (m_casas[static_cast<qsizetype>(i)] >= 0)
-            i = (i + 1) & mascara;
-        m_casas[static_cast<qsizetype>(i)] = posicao;
-    }
-}
