@@ -1,7 +1,10 @@
 #include "ArquivoRegistro.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cstdio>
 
 // The file is read as bytes: every line is checked to be UTF-8 first, and
@@ -58,113 +61,49 @@ QByteArrayView Apara(QByteArrayView s)
 
 // ---- encodings -----------------------------------------------------------
 
-// The line (1-based) of the first byte sequence that is not UTF-8 (an
-// overlong form, a surrogate or a code point beyond U+10FFFF included);
-// 0 when all of it is. A newline byte never sits inside a multi-byte
-// sequence, so the first line that fails alone holds the first bad one.
-int LinhaUtf8Invalida(QByteArrayView texto)
+// The line (1-based) of the first part of `texto` that `valido` refuses
+// (a byte sequence that is not UTF-8, or an unpaired surrogate); 0 when it
+// takes all of it. A newline never sits inside a UTF-8 sequence or a
+// surrogate pair, so the first line that fails alone holds the first bad
+// one: only a damaged file is scanned line by line.
+template <typename Vista, typename Valido>
+int LinhaInvalida(Vista texto, const Valido& valido)
 {
-    if (texto.isValidUtf8())
+    if (valido(texto))
         return 0;
     int linha = 1;
     qsizetype inicio = 0;
     qsizetype fim;
-    while ((fim = texto.indexOf('\n', inicio)) >= 0) {
-        if (!texto.sliced(inicio, fim - inicio).isValidUtf8())
+    while ((fim = texto.indexOf(u'\n', inicio)) >= 0) {
+        if (!valido(texto.sliced(inicio, fim - inicio)))
             return linha;
         inicio = fim + 1;
         ++linha;
     }
-    return linha; // every line before it is UTF-8, so the last one is not
+    return linha; // every line before it is valid, so the last one is not
 }
 
-char16_t UnidadeLe(const char* p)
+// Code units as they are: a NUL, a U+FEFF at the start and an unpaired
+// surrogate included (Qt's decoder keeps it). An odd last byte, which the
+// decoder would turn into U+FFFD, is left out.
+QString DeUtf16Le(QByteArrayView bytes)
 {
-    return static_cast<char16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8));
+    QStringDecoder decodificador(QStringConverter::Utf16LE,
+                                 QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decodificador(bytes.first(bytes.size() - bytes.size() % 2));
 }
 
-template <typename Saida>
-void AcrescentaUtf8(Saida& saida, char32_t u)
+// A UTF-16LE file (its byte-order mark already taken off) as text. An
+// unpaired surrogate, or a last byte that is half a code unit, is refused
+// with its line.
+QString TextoDeUtf16Le(QByteArrayView bytes)
 {
-    if (u < 0x80) {
-        saida.append(static_cast<char>(u));
-    } else if (u < 0x800) {
-        const char bytes[] = {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
-        saida.append(bytes, 2);
-    } else if (u < 0x10000) {
-        const char bytes[] = {static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
-                              static_cast<char>(0x80 | (u & 0x3F))};
-        saida.append(bytes, 3);
-    } else {
-        const char bytes[] = {static_cast<char>(0xF0 | (u >> 18)), static_cast<char>(0x80 | ((u >> 12) & 0x3F)),
-                              static_cast<char>(0x80 | ((u >> 6) & 0x3F)), static_cast<char>(0x80 | (u & 0x3F))};
-        saida.append(bytes, 4);
-    }
-}
-
-// Appends UTF-16 code units as UTF-8, with \ and " escaped when asked. A
-// surrogate without its pair (never in a name this program writes) goes
-// out as U+FFFD.
-template <typename Saida, typename Unidade>
-void AcrescentaTexto(Saida& saida, qsizetype quantas, const Unidade& unidade, bool escapa)
-{
-    for (qsizetype i = 0; i < quantas; ++i) {
-        char32_t u = unidade(i);
-        if (u < 0x80) {
-            if (escapa && (u == u'\\' || u == u'"'))
-                saida.append('\\');
-            saida.append(static_cast<char>(u));
-            continue;
-        }
-        if (QChar::isHighSurrogate(u) && i + 1 < quantas && QChar::isLowSurrogate(unidade(i + 1))) {
-            u = QChar::surrogateToUcs4(static_cast<char16_t>(u), static_cast<char16_t>(unidade(i + 1)));
-            ++i;
-        } else if (QChar::isSurrogate(u)) {
-            u = QChar::ReplacementCharacter;
-        }
-        AcrescentaUtf8(saida, u);
-    }
-}
-
-template <typename Saida>
-void AcrescentaTexto(Saida& saida, QStringView texto, bool escapa)
-{
-    AcrescentaTexto(saida, texto.size(), [&](qsizetype i) { return char32_t(texto[i].unicode()); }, escapa);
-}
-
-// A UTF-16LE file (its byte-order mark already taken off) as UTF-8. The
-// size is counted first, so the text is built in one allocation.
-QByteArray Utf8DeUtf16Le(QByteArrayView bytes)
-{
-    const qsizetype unidades = bytes.size() / 2;
-    const char* p = bytes.data();
-    int linha = 1;
-    qsizetype tamanho = 0;
-    for (qsizetype i = 0; i < unidades; ++i) {
-        const char16_t u = UnidadeLe(p + 2 * i);
-        if (u == u'\n')
-            ++linha;
-        if (u < 0x80) {
-            tamanho += 1;
-        } else if (u < 0x800) {
-            tamanho += 2;
-        } else if (QChar::isHighSurrogate(u)) {
-            if (i + 1 >= unidades || !QChar::isLowSurrogate(UnidadeLe(p + 2 * (i + 1))))
-                throw ErroSintaxeRegistro(linha, QStringLiteral("a linha não é texto UTF-16 (um substituto sem par)"));
-            tamanho += 4;
-            ++i;
-        } else if (QChar::isLowSurrogate(u)) {
-            throw ErroSintaxeRegistro(linha, QStringLiteral("a linha não é texto UTF-16 (um substituto sem par)"));
-        } else {
-            tamanho += 3;
-        }
-    }
+    QString texto = DeUtf16Le(bytes);
+    if (const int linha = LinhaInvalida(QStringView(texto), [](QStringView s) { return s.isValidUtf16(); }))
+        throw ErroSintaxeRegistro(linha, QStringLiteral("a linha não é texto UTF-16 (um substituto sem par)"));
     if (bytes.size() % 2 != 0)
-        throw ErroSintaxeRegistro(linha, QStringLiteral("o arquivo termina no meio de um caractere UTF-16"));
-
-    QByteArray texto;
-    texto.reserve(tamanho);
-    AcrescentaTexto(texto, unidades, [p](qsizetype i) { return char32_t(UnidadeLe(p + 2 * i)); }, false);
+        throw ErroSintaxeRegistro(static_cast<int>(texto.count(u'\n')) + 1,
+                                  QStringLiteral("o arquivo termina no meio de um caractere UTF-16"));
     return texto;
 }
 
@@ -381,12 +320,16 @@ bool LeLinhaValor(QByteArrayView linha, int numLinha, ValorEmLeitura& valor)
 template <typename AbreChave>
 void LeLinhas(QByteArray conteudo, const AbreChave& abreChave)
 {
-    if (QByteArrayView(conteudo).startsWith(MarcaUtf16Le))
-        conteudo = Utf8DeUtf16Le(QByteArrayView(conteudo).sliced(MarcaUtf16Le.size()));
+    if (QByteArrayView(conteudo).startsWith(MarcaUtf16Le)) {
+        const QString exportacao = TextoDeUtf16Le(QByteArrayView(conteudo).sliced(MarcaUtf16Le.size()));
+        conteudo = QByteArray(); // the export's bytes go before its UTF-8 copy is made
+        conteudo = exportacao.toUtf8();
+        conteudo.squeeze(); // made for three bytes a code unit
+    }
     QByteArrayView texto(conteudo);
     if (texto.startsWith(MarcaUtf8))
         texto = texto.sliced(MarcaUtf8.size());
-    if (const int linha = LinhaUtf8Invalida(texto))
+    if (const int linha = LinhaInvalida(texto, [](QByteArrayView s) { return s.isValidUtf8(); }))
         throw ErroSintaxeRegistro(linha, QStringLiteral("a linha não é texto UTF-8"));
 
     ChaveRegistro* chaveAtual = nullptr;
@@ -483,6 +426,31 @@ private:
     qsizetype m_tamanho = 0;
 };
 
+// Appends a text as UTF-8, with \ and " escaped when asked. An unpaired
+// surrogate (never in a name this program writes) goes out as U+FFFD.
+template <typename Saida>
+void AcrescentaTexto(Saida& saida, QStringView texto, bool escapa)
+{
+    QStringEncoder codificador(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QVarLengthArray<char, 256> utf8(codificador.requiredSpace(texto.size()));
+    utf8.resize(codificador.appendToBuffer(utf8.data(), texto) - utf8.data());
+    const QByteArrayView bytes(utf8.data(), utf8.size());
+    if (!escapa) {
+        saida.append(bytes);
+        return;
+    }
+    // \ and " are single bytes in UTF-8, never part of another character.
+    qsizetype trecho = 0; // start of the run not yet copied
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\\' || bytes[i] == '"') {
+            saida.append(bytes.sliced(trecho, i - trecho));
+            saida.append('\\');
+            trecho = i; // the character itself goes with the next run
+        }
+    }
+    saida.append(bytes.sliced(trecho));
+}
+
 // The value's name as written; returns its width in UTF-16 code units.
 template <typename Saida>
 qsizetype EscreveNome(Saida& saida, const QString& nome)
@@ -497,29 +465,21 @@ qsizetype EscreveNome(Saida& saida, const QString& nome)
     return nome.size() + 2 + nome.count(u'\\') + nome.count(u'"');
 }
 
-// True when the REG_SZ bytes hold exactly one text plus its NUL and that
-// text can stand between quotes: no code unit below U+0020 (no line break,
-// no NUL) and no unpaired surrogate, which UTF-8 cannot carry.
-bool TextoCabeEntreAspas(const QByteArray& dados)
+// The text of REG_SZ bytes that hold exactly one text plus its NUL, when
+// that text can stand between quotes: no code unit below U+0020 (no line
+// break, no NUL) and no unpaired surrogate, which UTF-8 cannot carry.
+std::optional<QString> TextoEntreAspas(const QByteArray& dados)
 {
     if (dados.size() < 2 || dados.size() % 2 != 0)
-        return false;
-    const qsizetype n = dados.size() / 2 - 1; // without the NUL
-    if (UnidadeLe(dados.constData() + 2 * n) != 0)
-        return false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = UnidadeLe(dados.constData() + 2 * i);
-        if (c < 0x20)
-            return false;
-        if (QChar::isHighSurrogate(c)) {
-            if (i + 1 >= n || !QChar::isLowSurrogate(UnidadeLe(dados.constData() + 2 * (i + 1))))
-                return false;
-            ++i;
-        } else if (QChar::isLowSurrogate(c)) {
-            return false;
-        }
-    }
-    return true;
+        return std::nullopt;
+    QString texto = DeUtf16Le(dados);
+    if (texto.back() != u'\0')
+        return std::nullopt;
+    texto.chop(1);
+    if (std::any_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 0x20; })
+        || !QStringView(texto).isValidUtf16())
+        return std::nullopt;
+    return texto;
 }
 
 template <typename Saida>
@@ -548,13 +508,13 @@ template <typename Saida>
 void EscreveValor(Saida& saida, const ValorRegistro& valor)
 {
     const qsizetype larguraNome = EscreveNome(saida, valor.nome);
-    if (valor.tipo == TipoRegistro::Texto && TextoCabeEntreAspas(valor.dados)) {
-        saida.append("=\"");
-        const char* p = valor.dados.constData();
-        AcrescentaTexto(saida, valor.dados.size() / 2 - 1, [p](qsizetype i) { return char32_t(UnidadeLe(p + 2 * i)); },
-                        true);
-        saida.append("\"\n");
-        return;
+    if (valor.tipo == TipoRegistro::Texto) {
+        if (const std::optional<QString> texto = TextoEntreAspas(valor.dados)) {
+            saida.append("=\"");
+            AcrescentaTexto(saida, *texto, true);
+            saida.append("\"\n");
+            return;
+        }
     }
     if (valor.tipo == TipoRegistro::Dword && valor.dados.size() == 4) {
         quint32 numero = 0;
@@ -652,25 +612,19 @@ ChaveRegistro& DocumentoRegistro::Obtem(const QString& nomeChave)
 
 QByteArray BytesDeTexto(QStringView texto)
 {
+    // Two bytes a code unit: the encoder writes no byte-order mark.
     QByteArray dados((texto.size() + 1) * 2, Qt::Uninitialized);
-    char* p = dados.data();
-    for (const QChar c : texto) {
-        *p++ = static_cast<char>(c.unicode() & 0xFF);
-        *p++ = static_cast<char>(c.unicode() >> 8);
-    }
-    *p++ = 0;
-    *p = 0;
+    QStringEncoder codificador(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
+    char* nul = codificador.appendToBuffer(dados.data(), texto);
+    Q_ASSERT(nul == dados.data() + texto.size() * 2);
+    nul[0] = 0;
+    nul[1] = 0;
     return dados;
 }
 
 QString TextoDeBytes(const QByteArray& dados)
 {
-    const qsizetype n = dados.size() / 2;
-    QString texto(n, Qt::Uninitialized);
-    QChar* q = texto.data();
-    for (qsizetype i = 0; i < n; ++i)
-        q[i] = QChar(UnidadeLe(dados.constData() + 2 * i));
-    return texto;
+    return DeUtf16Le(dados);
 }
 
 // ---- the file ------------------------------------------------------------
