@@ -554,15 +554,14 @@ void EscreveDocumento(Saida& saida, const DocumentoRegistro& documento)
 
 // ---- names --------------------------------------------------------------
 
-QString NomeDobrado(QString nome)
+NomeDobrado::NomeDobrado(QString nome) : m_texto(std::move(nome))
 {
-    for (qsizetype i = 0; i < nome.size(); ++i) {
-        const char16_t unidade = nome.at(i).unicode();
+    for (qsizetype i = 0; i < m_texto.size(); ++i) {
+        const char16_t unidade = m_texto.at(i).unicode();
         const char16_t dobrada = Dobra(unidade);
         if (dobrada != unidade)
-            nome[i] = QChar(dobrada); // the text is copied at the first change only
+            m_texto[i] = QChar(dobrada); // the text is copied at the first change only
     }
-    return nome;
 }
 
 // ---- ChaveRegistro, DocumentoRegistro ------------------------------------
@@ -575,7 +574,7 @@ const ValorRegistro* ChaveRegistro::Localiza(QStringView nome) const
 
 void ChaveRegistro::Grava(QString nome, TipoRegistro tipo, QByteArray dados)
 {
-    QString dobrado = NomeDobrado(nome);
+    NomeDobrado dobrado(nome);
     if (const auto posicao = m_indice.constFind(dobrado); posicao != m_indice.cend()) {
         ValorRegistro& existente = m_valores[*posicao];
         existente.tipo = tipo;
@@ -600,7 +599,7 @@ ChaveRegistro* DocumentoRegistro::Localiza(QStringView nomeChave)
 
 ChaveRegistro& DocumentoRegistro::Obtem(const QString& nomeChave)
 {
-    QString dobrado = NomeDobrado(nomeChave);
+    NomeDobrado dobrado(nomeChave);
     if (const auto posicao = m_indice.constFind(dobrado); posicao != m_indice.cend())
         return m_chaves[*posicao];
     m_chaves.append(ChaveRegistro(nomeChave));
@@ -638,7 +637,7 @@ DocumentoRegistro LeDocumentoRegistro(QByteArray conteudo)
 
 std::optional<ChaveRegistro> LeChaveRegistro(QByteArray conteudo, const QString& nomeChave)
 {
-    const QString procurada = NomeDobrado(nomeChave);
+    const NomeDobrado procurada(nomeChave);
     std::optional<ChaveRegistro> chave;
     LeLinhas(std::move(conteudo), [&](const QString& nome) -> ChaveRegistro* {
         if (NomeDobrado(nome) != procurada)

@@ -48,8 +48,23 @@ Q_DECLARE_TYPEINFO(ValorRegistro, Q_RELOCATABLE_TYPE);
 // A name as the registry compares names: each UTF-16 code unit folded on
 // its own (simple case folding, so a letter outside the BMP keeps its
 // case). Two names are the same name when their folded forms are equal.
-// A name with nothing to fold comes back sharing its text.
-QString NomeDobrado(QString nome);
+// A name with nothing to fold keeps sharing its text.
+class NomeDobrado {
+public:
+    explicit NomeDobrado(QString nome);
+
+    friend bool operator==(const NomeDobrado& a, const NomeDobrado& b) { return a.m_texto == b.m_texto; }
+    // Hashed unit by unit: Qt 6.4's qHash of a text under 8 code units,
+    // most names, took over 100 ns on the benchmark's machine (40 times a
+    // longer text's), and a file may hold millions of names.
+    friend size_t qHash(const NomeDobrado& nome, size_t semente) noexcept
+    {
+        return qHashRange(nome.m_texto.cbegin(), nome.m_texto.cend(), semente);
+    }
+
+private:
+    QString m_texto;
+};
 
 // One key (one section of the file). Value names are found ignoring letter
 // case and keep the spelling of their creation.
@@ -68,7 +83,7 @@ public:
 private:
     QString m_nome;
     QList<ValorRegistro> m_valores;
-    QHash<QString, qsizetype> m_indice; // folded name -> position in m_valores
+    QHash<NomeDobrado, qsizetype> m_indice; // position in m_valores
 };
 
 Q_DECLARE_TYPEINFO(ChaveRegistro, Q_RELOCATABLE_TYPE);
@@ -83,7 +98,7 @@ public:
 
 private:
     QList<ChaveRegistro> m_chaves;
-    QHash<QString, qsizetype> m_indice; // folded name -> position in m_chaves
+    QHash<NomeDobrado, qsizetype> m_indice; // position in m_chaves
 };
 
 // A file that does not follow the syntax: the 1-based line and what is wrong.
