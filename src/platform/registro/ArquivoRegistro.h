@@ -1,6 +1,8 @@
 #pragma once
 // The settings file in the syntax of a registry export: the in-memory form
-// of its keys and values, the reader and the writer. No file access here:
+// of its keys and values (ArquivoRegistro.cpp), the reader
+// (LeituraRegistro.cpp) and the writer (EscritaRegistro.cpp), which share
+// nothing else. No file access here:
 // ArquivoTravado.h reads and replaces the file, TRegistry (Registro.h)
 // gives typed access to its values.
 //
@@ -19,6 +21,7 @@
 // anything else is an error with its line, never a guess.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -126,11 +129,16 @@ DocumentoRegistro LeDocumentoRegistro(QByteArray conteudo);
 // has no such key.
 std::optional<ChaveRegistro> LeChaveRegistro(QByteArray conteudo, const QString& nomeChave);
 
+// The first line of the written form (a file that begins with REGEDIT4
+// reads the same).
+inline constexpr QByteArrayView CabecalhoArquivoRegistro = "Windows Registry Editor Version 5.00";
+
 // The fixed written form: UTF-8 without byte-order mark, LF line ends.
 QByteArray EscreveDocumentoRegistro(const DocumentoRegistro& documento);
 
 // The REG_SZ bytes of a text: UTF-16LE with the terminating NUL.
 QByteArray BytesDeTexto(QStringView texto);
-// The code units of REG_SZ bytes, without any NUL removed (an odd last byte
-// is dropped).
-QString TextoDeBytes(const QByteArray& dados);
+// The code units of REG_SZ bytes (or of a UTF-16LE file), each as it is: a
+// NUL, a U+FEFF at the start and an unpaired surrogate included. An odd last
+// byte is dropped.
+QString TextoDeBytes(QByteArrayView dados);
