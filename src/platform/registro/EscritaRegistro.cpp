@@ -4,7 +4,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 // The writer of the settings file, in its fixed form.
 
@@ -107,6 +107,19 @@ void EscreveHex(Saida& saida, qsizetype larguraPrefixo, const QByteArray& dados)
     saida.append('\n');
 }
 
+// Appends `numero` in lower-case hexadecimal, at least `largura` digits
+// (std::to_chars, which no locale touches); returns how many it wrote.
+template <typename Saida>
+qsizetype AcrescentaHexadecimal(Saida& saida, quint32 numero, qsizetype largura)
+{
+    char digitos[8];
+    const qsizetype quantos = std::to_chars(digitos, digitos + sizeof digitos, numero, 16).ptr - digitos;
+    for (qsizetype i = quantos; i < largura; ++i)
+        saida.append('0');
+    saida.append(digitos, quantos);
+    return qMax(quantos, largura);
+}
+
 template <typename Saida>
 void EscreveValor(Saida& saida, const ValorRegistro& valor)
 {
@@ -123,18 +136,19 @@ void EscreveValor(Saida& saida, const ValorRegistro& valor)
         quint32 numero = 0;
         for (int i = 3; i >= 0; --i)
             numero = (numero << 8) | static_cast<unsigned char>(valor.dados[i]);
-        char digitos[9];
-        std::snprintf(digitos, sizeof digitos, "%08x", numero);
         saida.append("=dword:");
-        saida.append(digitos, 8);
+        AcrescentaHexadecimal(saida, numero, 8);
         saida.append('\n');
         return;
     }
-    char tipo[16];
-    const int larguraTipo = valor.tipo == TipoRegistro::Binario
-                                ? std::snprintf(tipo, sizeof tipo, "=hex:")
-                                : std::snprintf(tipo, sizeof tipo, "=hex(%x):", static_cast<unsigned>(valor.tipo));
-    saida.append(tipo, larguraTipo);
+    qsizetype larguraTipo = 5; // =hex:
+    if (valor.tipo == TipoRegistro::Binario) {
+        saida.append("=hex:");
+    } else {
+        saida.append("=hex(");
+        larguraTipo = 7 + AcrescentaHexadecimal(saida, static_cast<quint32>(valor.tipo), 1);
+        saida.append("):");
+    }
     EscreveHex(saida, larguraNome + larguraTipo, valor.dados);
 }
 
