@@ -9,14 +9,14 @@
 //   bash scripts/servidor-firebird-teste.sh executa build-bench/bench/bench_avaliador
 #include "AmbienteBenchmark.h"
 #include "BancoBenchmark.h"
-#include "http/ClienteHttp.h"
+#include "ClienteBanco.h"
 #include "Controles.h"
 #include "Costura.h"
 #include "Dialogos.h"
 #include "DispositivoHttpTeste.h"
 #include "PedidosAvaliador.h"
 #include "WebServ.MobileAvaliador.h"
-#include "ClienteBanco.h"
+#include "http/ClienteHttp.h"
 #include "uConfig.h"
 #include "uDmMaster.h"
 
@@ -43,7 +43,7 @@ bool Testa(TMobileAvaliador& cliente)
 {
     return cliente.Executa(g_janela, MobAval_TestarAvaliador, QStringLiteral("0110480010"), QStringLiteral("Tavilo"),
                            QStringLiteral("Aqui vai o nome do vendedor"), 1000.0, 3)
-        && !cliente.Resp().Erro;
+           && !cliente.Resp().Erro;
 }
 
 // A failed run, reported with the last box's text when one came up.
@@ -103,9 +103,19 @@ BENCHMARK(BM_ClienteHttpSozinho)->Unit(benchmark::kMicrosecond)->UseRealTime()->
 void BM_CurlDeLinhaDeComando(benchmark::State& estado)
 {
     const QByteArray url = g_dispositivo->Url().toUtf8();
-    const char* argumentos[] = {"curl",          "-s",   "-f", "-o", "/dev/null", "-X", "POST",
-                                "-H",            "Content-Type: application/json", "--data-binary",
-                                CorpoDoTeste.constData(), url.constData(), nullptr};
+    const char* argumentos[] = {"curl",
+                                "-s",
+                                "-f",
+                                "-o",
+                                "/dev/null",
+                                "-X",
+                                "POST",
+                                "-H",
+                                "Content-Type: application/json",
+                                "--data-binary",
+                                CorpoDoTeste.constData(),
+                                url.constData(),
+                                nullptr};
     for (auto _ : estado) {
         pid_t processo = 0;
         if (posix_spawnp(&processo, "curl", nullptr, nullptr, const_cast<char* const*>(argumentos), environ) != 0) {

@@ -19,13 +19,11 @@ struct Texto {
 
 constexpr Texto kTextos[] = {
     {"rede", u"Unable to complete network request to host \"127.0.0.1\".\rFailed to establish a connection."},
-    {"rede_host_desconhecido",
-     u"Unable to complete network request to host \"X\".\rFailed to locate host machine.\r"
-     u"The specified name was not found in the hosts file or Domain Name Services."},
+    {"rede_host_desconhecido", u"Unable to complete network request to host \"X\".\rFailed to locate host machine.\r"
+                               u"The specified name was not found in the hosts file or Domain Name Services."},
     {"rejeitada", u"connection rejected by remote interface"},
-    {"chave_duplicada",
-     u"violation of PRIMARY or UNIQUE KEY constraint \"PK_PROD01\" on table \"PROD01\"\r"
-     u"Problematic key value is (\"CODIGO\" = 123)"},
+    {"chave_duplicada", u"violation of PRIMARY or UNIQUE KEY constraint \"PK_PROD01\" on table \"PROD01\"\r"
+                        u"Problematic key value is (\"CODIGO\" = 123)"},
     {"chave_sem_valor", u"violation of PRIMARY or UNIQUE KEY constraint \"PK_PROD01\" on table \"PROD01\""},
     {"campo_real", u"'abc' is not a valid floating point value for field 'PRECO'"},
     {"campo_faixa", u"5 is not a valid value for field 'QTD'. The allowed range is 1 to 3"},
@@ -33,8 +31,7 @@ constexpr Texto kTextos[] = {
     {"campo_data_hora", u"'x' is not a valid date and time"},
     {"campo_obrigatorio", u"Field 'NOME' must have a value"},
     {"sql_coluna", u"Dynamic SQL Error\rSQL error code = -206\rColumn unknown\rCL.IPX\rAt line 1, column 8"},
-    {"sql_gatilho",
-     u"exception 1\rEXCLUIR_PRODUTO\rProduto possui movimento\rAt trigger 'PROD01_BD' line: 1, col: 60"},
+    {"sql_gatilho", u"exception 1\rEXCLUIR_PRODUTO\rProduto possui movimento\rAt trigger 'PROD01_BD' line: 1, col: 60"},
     {"foco", u"Cannot focus a disabled or invisible window"},
     {"cancelado", u"The requested operation has been cancelled by the user"},
     {"senha_certificado", u"PFXDataToCertContextWinApi: Senha informada está errada"},

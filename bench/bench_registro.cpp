@@ -15,10 +15,10 @@
 // file's size (`arquivo`) and their ratio; for a store of a few KiB it is
 // below what the resident set can show.
 #include "AmbienteBenchmark.h"
-#include "registro/ArquivoRegistro.h"
 #include "Costura.h"
-#include "registro/Registro.h"
 #include "TabelaConfiguracoes.h"
+#include "registro/ArquivoRegistro.h"
+#include "registro/Registro.h"
 #include "uConfig.h"
 
 #include <benchmark/benchmark.h>
@@ -171,7 +171,8 @@ QByteArray StoreDeNumeros()
     texto.reserve(TamanhoGrande + 64);
     texto.chop(1);
     for (int i = 0; texto.size() < TamanhoGrande; ++i)
-        texto += "\"N" + QByteArray::number(i) + "\"=dword:" + QByteArray::number(i & 0xFFFF, 16).rightJustified(8, '0') + "\n";
+        texto += "\"N" + QByteArray::number(i) + "\"=dword:" + QByteArray::number(i & 0xFFFF, 16).rightJustified(8, '0')
+                 + "\n";
     texto += '\n';
     return texto;
 }

@@ -26,7 +26,7 @@ bool LeituraValida(double leitura)
     if (!std::isfinite(leitura))
         return false;
     return leitura >= 0 || leitura == CodigoPeso::Instavel || leitura == CodigoPeso::Negativo
-        || leitura == CodigoPeso::ErroLeitura || leitura == CodigoPeso::Sobrepeso;
+           || leitura == CodigoPeso::ErroLeitura || leitura == CodigoPeso::Sobrepeso;
 }
 
 bool Iguais(const std::optional<double>& a, const std::optional<double>& b)

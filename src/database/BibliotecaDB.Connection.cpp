@@ -207,5 +207,5 @@ bool MsgConfirmacao(QWidget* pForm, const QString& pMsg)
         pForm->setEnabled(false);
     return Dialogos().MessageBox(pForm, pMsg, QStringLiteral("Confirmação"),
                                  Caixa::MB_YESNO | Caixa::MB_ICONINFORMATION)
-        == Caixa::IDYES;
+           == Caixa::IDYES;
 }

@@ -25,9 +25,8 @@ bool EnderecoIpv6(QStringView host)
 // to 34463). "" for a usable one and for a service name ("gds_db").
 QString ErroDaPorta(QStringView servico)
 {
-    if (servico.isEmpty() || !std::all_of(servico.begin(), servico.end(), [](QChar c) {
-            return c >= u'0' && c <= u'9';
-        }))
+    if (servico.isEmpty()
+        || !std::all_of(servico.begin(), servico.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return QString();
     int valor = 0;
     for (const QChar c : servico) {

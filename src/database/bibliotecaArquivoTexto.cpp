@@ -12,8 +12,8 @@ bool ArquivoTextoGravar(const QString& pArquivo, const QString& pTexto, bool pFe
     const QByteArray bytes = ParaAnsi(pTexto);
     QFile arquivo(pArquivo);
     // Each step only when the one before worked; the close runs in every outcome.
-    bool gravado = arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                   && arquivo.write(bytes) == bytes.size() && arquivo.flush();
+    bool gravado = arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) && arquivo.write(bytes) == bytes.size()
+                   && arquivo.flush();
     QString erro = arquivo.errorString();
     arquivo.close();
     if (gravado && arquivo.error() != QFileDevice::NoError) {

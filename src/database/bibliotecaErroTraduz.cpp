@@ -10,26 +10,16 @@ namespace {
 // Names of the user exceptions raised by the shop database's triggers, in the
 // order the clean-up looks for them.
 constexpr QStringView kExcecoesUsuario[] = {
-    u"CLIENTE_COM_TITULO",
-    u"CLIENTE_COM_VENDA",
-    u"EXCLUIR_CARGA",
-    u"EXCLUIR_CONDICAO",
-    u"EXCLUIR_CONTA",
-    u"EXCLUIR_GRUPO",
-    u"EXCLUIR_PRODUTO",
-    u"EXCLUIR_VENDEDOR",
-    u"EXC_CAMPO_BRANCO",
-    u"EXC_PAFECF_OPERACAOILEGAL",
-    u"EXC_VALORINVALIDO",
-    u"EXP_DESC_ACEITAVEL",
-    u"EXP_NAO_ALTERA",
-    u"FORNECEDOR_COM_TITULO",
-    u"FORNECEDOR_COM_VENDA",
-    u"MOTORISTA_COM_CARGA",
-    u"NOTA_COM_ITENS",
-    u"PEDIDO_JA_ESTA_NA_CARGA",
-    u"USUARIO_CADASTRADO",
-    u"VIOLACAO_PK",
+    u"CLIENTE_COM_TITULO",   u"CLIENTE_COM_VENDA",
+    u"EXCLUIR_CARGA",        u"EXCLUIR_CONDICAO",
+    u"EXCLUIR_CONTA",        u"EXCLUIR_GRUPO",
+    u"EXCLUIR_PRODUTO",      u"EXCLUIR_VENDEDOR",
+    u"EXC_CAMPO_BRANCO",     u"EXC_PAFECF_OPERACAOILEGAL",
+    u"EXC_VALORINVALIDO",    u"EXP_DESC_ACEITAVEL",
+    u"EXP_NAO_ALTERA",       u"FORNECEDOR_COM_TITULO",
+    u"FORNECEDOR_COM_VENDA", u"MOTORISTA_COM_CARGA",
+    u"NOTA_COM_ITENS",       u"PEDIDO_JA_ESTA_NA_CARGA",
+    u"USUARIO_CADASTRADO",   u"VIOLACAO_PK",
 };
 
 struct NomeDescricao {
@@ -167,8 +157,8 @@ QString ErroTraduzir(const QString& pErro)
 {
     using Tradutor = bool (*)(QString&);
     static constexpr Tradutor kTradutores[] = {
-        ErroRedeTraduzir,    ErroChaveDuplicadaTraduzir, ErroCampoTraduzir,
-        ErroSQLTraduzir,     ErroFocoTraduzir,           ErroCanceladoTraduzir,
+        ErroRedeTraduzir, ErroChaveDuplicadaTraduzir, ErroCampoTraduzir,
+        ErroSQLTraduzir,  ErroFocoTraduzir,           ErroCanceladoTraduzir,
     };
     QString texto = ErroExcecaoLimpar(pErro);
     for (Tradutor tradutor : kTradutores) {
@@ -217,8 +207,8 @@ bool ErroRedeTraduzir(QString& pErro)
         Remover(servidor, u"\"");
         while (servidor.endsWith(u'.'))
             servidor.chop(1);
-        pErro = Juntar({u"Não foi possível acessar o servidor ", servidor, u",",
-                        u"\r\n", u"pode ter problemas com a rede/internet ou servidor."});
+        pErro = Juntar({u"Não foi possível acessar o servidor ", servidor, u",", u"\r\n",
+                        u"pode ter problemas com a rede/internet ou servidor."});
         return true;
     }
     if (pErro.contains(kErroConexaoRejeitada)) {
@@ -260,8 +250,8 @@ bool ErroChaveDuplicadaTraduzir(QString& pErro)
         pErro = Juntar({u"Já existe \"", descricao, u"\" cadastrado com ", valor, u"!"});
     } else {
         const QString restricao = naTabela >= 0 ? Trecho(pErro, inicioRestricao, naTabela) : QString();
-        pErro = Juntar({u"Já existe \"", descricao, u"\" cadastrado com esse \"",
-                        ErroChaveDescricao(restricao), u"\"!"});
+        pErro =
+            Juntar({u"Já existe \"", descricao, u"\" cadastrado com esse \"", ErroChaveDescricao(restricao), u"\"!"});
     }
     return true;
 }
@@ -317,8 +307,8 @@ bool ErroCampoTraduzir(QString& pErro)
 
 bool ErroSQLTraduzir(QString& pErro)
 {
-    if (pErro.contains(u"SQL error code =") && pErro.contains(u"Column unknown")
-        && pErro.contains(u"At line") && pErro.contains(u", column ")) {
+    if (pErro.contains(u"SQL error code =") && pErro.contains(u"Column unknown") && pErro.contains(u"At line")
+        && pErro.contains(u", column ")) {
         // The engine's text opens with "Dynamic SQL Error", with no line break
         // before it.
         SubstituirLinha(pErro, u"\rDynamic SQL Error\rSQL error code = ", u"Houve um erro(");

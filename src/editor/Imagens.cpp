@@ -316,11 +316,26 @@ QIcon IconeMenu(int indice)
     }
 }
 
-QIcon IconeMinimizar() { return Icone(Minimizar); }
-QIcon IconeFechar() { return Icone(Fechar); }
-QIcon IconeGravar() { return Icone(Disquete); }
-QIcon IconeOK() { return Icone(Confirma); }
-QIcon IconeCancelar() { return Icone(Cancela); }
+QIcon IconeMinimizar()
+{
+    return Icone(Minimizar);
+}
+QIcon IconeFechar()
+{
+    return Icone(Fechar);
+}
+QIcon IconeGravar()
+{
+    return Icone(Disquete);
+}
+QIcon IconeOK()
+{
+    return Icone(Confirma);
+}
+QIcon IconeCancelar()
+{
+    return Icone(Cancela);
+}
 
 QPixmap ImagemSenha(QSize tamanho)
 {
@@ -339,8 +354,9 @@ QPixmap ImagemSenha(QSize tamanho)
 void AplicaImagensPrincipal(Ui::TfrmPrincipal& ui)
 {
     ui.img_pnl_logotipo->setPixmap(LogoPravix(ui.img_pnl_logotipo->size()));
-    QToolButton* const menu[] = {ui.btnMenuBancoDeDados, ui.btnMenuSegmentoComercial, ui.btnMenuNfceSatEcf,
-                                 ui.btnMenuGeral, ui.btnMenuVendas, ui.scButton1};
+    QToolButton* const menu[] = {ui.btnMenuBancoDeDados, ui.btnMenuSegmentoComercial,
+                                 ui.btnMenuNfceSatEcf,   ui.btnMenuGeral,
+                                 ui.btnMenuVendas,       ui.scButton1};
     for (int i = 0; i < 6; ++i)
         menu[i]->setIcon(IconeMenu(i));
     ui.btnMinimizar->setIcon(IconeMinimizar());

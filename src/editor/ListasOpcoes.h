@@ -15,15 +15,17 @@ inline constexpr int MaiorPortaSerial = 64;
 
 // Value names of the TEF manager kinds, by ordinal (shown without "gp").
 inline constexpr std::array<QStringView, 19> NomesTiposTEF = {
-    u"gpNenhum",    u"gpTefDial",  u"gpTefDisc",   u"gpHiperTef",  u"gpCliSiTef",
-    u"gpTefGpu",    u"gpVeSPague", u"gpBanese",    u"gpTefAuttar", u"gpGoodCard",
-    u"gpFoxWin",    u"gpCliDTEF",  u"gpPetrocard", u"gpCrediShop", u"gpTicketCar",
-    u"gpConvCard",  u"gpCappta",   u"gpPayGo",     u"gpPayGoWeb",
+    u"gpNenhum",    u"gpTefDial",   u"gpTefDisc",  u"gpHiperTef", u"gpCliSiTef", u"gpTefGpu",    u"gpVeSPague",
+    u"gpBanese",    u"gpTefAuttar", u"gpGoodCard", u"gpFoxWin",   u"gpCliDTEF",  u"gpPetrocard", u"gpCrediShop",
+    u"gpTicketCar", u"gpConvCard",  u"gpCappta",   u"gpPayGo",    u"gpPayGoWeb",
 };
 
 // Texts of the QR-code display choices, by ordinal.
 inline constexpr std::array<QStringView, 4> TextosExibicaoQRCode = {
-    u"Não Suportado", u"Auto", u"Exibir no PinPad", u"Exibir na Tela",
+    u"Não Suportado",
+    u"Auto",
+    u"Exibir no PinPad",
+    u"Exibir na Tela",
 };
 
 // Receipt printer speeds.
@@ -36,7 +38,10 @@ inline constexpr std::array<QStringView, 7> NomesPaginasDeCodigo = {
 
 // Value names of the SAT models, by ordinal.
 inline constexpr std::array<QStringView, 4> NomesModelosSAT = {
-    u"satNenhum", u"satDinamico_cdecl", u"satDinamico_stdcall", u"mfe_Integrador_XML",
+    u"satNenhum",
+    u"satDinamico_cdecl",
+    u"satDinamico_stdcall",
+    u"mfe_Integrador_XML",
 };
 
 // TEF managers; the first is selected.

@@ -27,26 +27,26 @@ enum class Leitura {
 // plain one for the control's kind.
 enum class Tratamento {
     Padrao,
-    Senha,             // scrambled password into both password edits; empty user becomes "SYSDBA"
-    VariosBancos,      // the tab of the database page follows the tick
-    TextoNumero,       // a number stored as text in a numeric edit
-    LetraBanco,        // "A".."D" for options 0..3
-    Loja,              // "01".."60" as entry n - 1 of the store list
-    InteiroTexto,      // integer shown as decimal text in a plain edit
-    AvaliadorLocal,    // the evaluator switch rule runs once after this row
-    Hora,              // a time of day, corrected to "01:00" at save when invalid
-    TextoAparado,      // trimmed at save
-    ListaPorTexto,     // integer chosen in a list by its decimal text
-    PortaImpressora,   // text matched in the port list, appended when missing
-    Velocidade,        // integer chosen in a list by its decimal text; 0 when none at save
-    ImpressoraCompacta,// installed printer matched by name; decides compact printing
-    SimNao,            // check box stored as "S" / "N"
-    ContadorPedidos,   // rounded value when the counter box is ticked, else 0
-    Arredonda,         // value rounded half to even
-    Trunca,            // value with its fraction dropped
-    AbsolutoTrunca,    // absolute value with its fraction dropped
-    AbsolutoReal,      // absolute value
-    SpinMinimo,        // spin edit text as integer, its minimum when not one
+    Senha,              // scrambled password into both password edits; empty user becomes "SYSDBA"
+    VariosBancos,       // the tab of the database page follows the tick
+    TextoNumero,        // a number stored as text in a numeric edit
+    LetraBanco,         // "A".."D" for options 0..3
+    Loja,               // "01".."60" as entry n - 1 of the store list
+    InteiroTexto,       // integer shown as decimal text in a plain edit
+    AvaliadorLocal,     // the evaluator switch rule runs once after this row
+    Hora,               // a time of day, corrected to "01:00" at save when invalid
+    TextoAparado,       // trimmed at save
+    ListaPorTexto,      // integer chosen in a list by its decimal text
+    PortaImpressora,    // text matched in the port list, appended when missing
+    Velocidade,         // integer chosen in a list by its decimal text; 0 when none at save
+    ImpressoraCompacta, // installed printer matched by name; decides compact printing
+    SimNao,             // check box stored as "S" / "N"
+    ContadorPedidos,    // rounded value when the counter box is ticked, else 0
+    Arredonda,          // value rounded half to even
+    Trunca,             // value with its fraction dropped
+    AbsolutoTrunca,     // absolute value with its fraction dropped
+    AbsolutoReal,       // absolute value
+    SpinMinimo,         // spin edit text as integer, its minimum when not one
 };
 
 struct Nada {
@@ -61,14 +61,14 @@ struct Moeda {
 using ValorConfig = std::variant<Nada, QStringView, qint32, bool, double, Moeda>;
 
 struct Configuracao {
-    QStringView nome;          // registry value name, exactly as stored
+    QStringView nome; // registry value name, exactly as stored
     TipoConfig tipo;
-    QStringView controle;      // objectName of the control; empty for first-run-only values
+    QStringView controle; // objectName of the control; empty for first-run-only values
     Leitura leitura;
-    ValorConfig seAusente;     // default of a guarded read
+    ValorConfig seAusente;        // default of a guarded read
     ValorConfig primeiraExecucao; // Nada when the first-run set does not write it
-    int ordemPrimeiraExecucao; // 1.. position in the first-run set, 0 when not in it
-    int ordemGravacao;         // 1.. position in the save, 0 when never saved
+    int ordemPrimeiraExecucao;    // 1.. position in the first-run set, 0 when not in it
+    int ordemGravacao;            // 1.. position in the save, 0 when never saved
     Tratamento tratamento;
 };
 

@@ -22,10 +22,10 @@ void TfrmPrincipal::btnBalancaTesteClick(QObject*)
     // is read as the Toledo 2090.
     const auto ModeloBalanca = [](int indice) {
         static constexpr std::array modelos = {
-            TModeloBalanca::balNenhum,   TModeloBalanca::balFilizola,   TModeloBalanca::balToledo,
+            TModeloBalanca::balNenhum,     TModeloBalanca::balFilizola, TModeloBalanca::balToledo,
             TModeloBalanca::balToledo2090, TModeloBalanca::balUrano,    TModeloBalanca::balLucasTec,
-            TModeloBalanca::balMagna,    TModeloBalanca::balDigitron,   TModeloBalanca::balMagellan,
-            TModeloBalanca::balUranoPOP, TModeloBalanca::balLider,
+            TModeloBalanca::balMagna,      TModeloBalanca::balDigitron, TModeloBalanca::balMagellan,
+            TModeloBalanca::balUranoPOP,   TModeloBalanca::balLider,
         };
         return indice >= 0 && indice < static_cast<int>(modelos.size()) ? modelos[indice] : TModeloBalanca::balNenhum;
     };
@@ -62,12 +62,8 @@ void TfrmPrincipal::btnBalancaTesteClick(QObject*)
         case static_cast<int>(CodigoPeso::SemResposta):
             falha = QStringLiteral("TimeOut !\r\nColoque o produto sobre a Balança!");
             break;
-        case static_cast<int>(CodigoPeso::Sobrepeso):
-            falha = QStringLiteral("Sobrepeso !");
-            break;
-        case static_cast<int>(CodigoPeso::Negativo):
-            falha = QStringLiteral("Peso Negativo !");
-            break;
+        case static_cast<int>(CodigoPeso::Sobrepeso): falha = QStringLiteral("Sobrepeso !"); break;
+        case static_cast<int>(CodigoPeso::Negativo): falha = QStringLiteral("Peso Negativo !"); break;
         case static_cast<int>(CodigoPeso::Instavel):
             falha = QStringLiteral("Peso Instavel ! \r\nTente Nova Leitura");
             break;

@@ -9,10 +9,10 @@
 #include "Conversoes.h"
 #include "EmbaralhaSenha.h"
 #include "Excecoes.h"
-#include "registro/Registro.h"
+#include "TabelaConfiguracoes.h"
 #include "formularios/TNumericEdit.h"
 #include "formularios/TRadioGroup.h"
-#include "TabelaConfiguracoes.h"
+#include "registro/Registro.h"
 
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -191,7 +191,8 @@ void TfrmPrincipal::CarregaLinha(TRegistry& registro, const Configuracao& linha)
     case Tratamento::LetraBanco: {
         if (!registro.ValueExists(nome))
             return;
-        static const QStringList letras{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+        static const QStringList letras{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                        QStringLiteral("D")};
         const int indice = letras.indexOf(registro.ReadString(nome));
         if (indice >= 0)
             ui->rgSelBanco->setItemIndex(indice);
@@ -204,7 +205,8 @@ void TfrmPrincipal::CarregaLinha(TRegistry& registro, const Configuracao& linha)
         return;
     }
     case Tratamento::ListaPorTexto:
-        EscolhePorTexto(qobject_cast<QComboBox*>(controle), QString::number(std::get<qint32>(LeValor(registro, linha))));
+        EscolhePorTexto(qobject_cast<QComboBox*>(controle),
+                        QString::number(std::get<qint32>(LeValor(registro, linha))));
         return;
     case Tratamento::Velocidade: {
         auto* lista = qobject_cast<QComboBox*>(controle);
@@ -227,9 +229,7 @@ void TfrmPrincipal::CarregaLinha(TRegistry& registro, const Configuracao& linha)
         ui->NFCeImpressaoEconomica->setChecked(indice >= 0);
         return;
     }
-    case Tratamento::SimNao:
-        ui->POSSUI_IF->setChecked(std::get<QString>(LeValor(registro, linha)) == u"S");
-        return;
+    case Tratamento::SimNao: ui->POSSUI_IF->setChecked(std::get<QString>(LeValor(registro, linha)) == u"S"); return;
     default: break;
     }
 
@@ -258,7 +258,8 @@ void TfrmPrincipal::GravaPrimeiraExecucao(TRegistry& registro)
     } catch (const ERegistryException& e) {
         if (aberta)
             throw;
-        throw ERegistryException(QStringLiteral("%1\n%2: %3").arg(e.Message(), registro.CaminhoArquivo(), registro.UltimoErro()));
+        throw ERegistryException(
+            QStringLiteral("%1\n%2: %3").arg(e.Message(), registro.CaminhoArquivo(), registro.UltimoErro()));
     }
     registro.CloseKey();
 }

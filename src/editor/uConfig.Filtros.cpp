@@ -142,10 +142,11 @@ void TfrmPrincipal::EdTranfCliePadraoExit(QObject*)
 void TfrmPrincipal::sbtnLogoMarcaClick(QObject*)
 {
     // Opens in the program's folder every time, with the BMP filter first.
-    const QString arquivo = Dialogos().SelecionaArquivo(
-        this, QStringLiteral("Selecione o Logo"),
-        {QStringLiteral("Arquivos BMP (*.bmp)"), QStringLiteral("Arquivos JPEG (*.jpg)"), QStringLiteral("Todos os Arquivos (*.*)")},
-        PastaDoPrograma());
+    const QString arquivo =
+        Dialogos().SelecionaArquivo(this, QStringLiteral("Selecione o Logo"),
+                                    {QStringLiteral("Arquivos BMP (*.bmp)"), QStringLiteral("Arquivos JPEG (*.jpg)"),
+                                     QStringLiteral("Todos os Arquivos (*.*)")},
+                                    PastaDoPrograma());
     if (!arquivo.isEmpty())
         ui->NFeGeral_LogoMarca->setText(QDir::toNativeSeparators(arquivo));
 }
@@ -158,7 +159,8 @@ void TfrmPrincipal::sbtnPathSalvarClick(QObject*)
     // A folder that does not exist yet is created, with its parents, only
     // after a yes; a no (or a folder that cannot be created) reopens the picker.
     for (;;) {
-        const QString pasta = Dialogos().SelecionaPasta(this, QStringLiteral("Pasta dos arquivos de envio e resposta"), inicio);
+        const QString pasta =
+            Dialogos().SelecionaPasta(this, QStringLiteral("Pasta dos arquivos de envio e resposta"), inicio);
         if (pasta.isEmpty())
             return;
         if (!QFileInfo(pasta).isDir()) {
@@ -169,8 +171,9 @@ void TfrmPrincipal::sbtnPathSalvarClick(QObject*)
             if (resposta != Caixa::IDYES)
                 continue;
             if (!QDir().mkpath(pasta)) {
-                Dialogos().MessageBox(this, QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QDir::toNativeSeparators(pasta)),
-                                      QStringLiteral("Erro"), Caixa::MB_OK | Caixa::MB_ICONERROR);
+                Dialogos().MessageBox(
+                    this, QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QDir::toNativeSeparators(pasta)),
+                    QStringLiteral("Erro"), Caixa::MB_OK | Caixa::MB_ICONERROR);
                 continue;
             }
         }

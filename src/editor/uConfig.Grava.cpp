@@ -8,10 +8,10 @@
 #include "Dialogos.h"
 #include "EmbaralhaSenha.h"
 #include "Excecoes.h"
-#include "registro/Registro.h"
+#include "TabelaConfiguracoes.h"
 #include "formularios/TNumericEdit.h"
 #include "formularios/TRadioGroup.h"
-#include "TabelaConfiguracoes.h"
+#include "registro/Registro.h"
 
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -82,7 +82,8 @@ bool TfrmPrincipal::ValidaDados()
         if (semServidor || Trim(ui->edDiretorioA->text()).isEmpty()) {
             MostraGuia(0);
             ui->pgConfiguracao->setCurrentIndex(1);
-            CaixaValidacao(this, QStringLiteral("O campo \"servidor\" e/ou \"Endereço\" do banco online não está preenchido!"));
+            CaixaValidacao(
+                this, QStringLiteral("O campo \"servidor\" e/ou \"Endereço\" do banco online não está preenchido!"));
             Foca(semServidor ? static_cast<QWidget*>(ui->edServidorLetra) : ui->edDiretorioA);
             return false;
         }
@@ -129,8 +130,8 @@ void TfrmPrincipal::btnGravarClick(QObject* Sender)
     registro.Liberar();
 
     if (Sender == ui->btnGravar)
-        Dialogos().MessageBox(this, QStringLiteral("Os dados foram gravados com sucesso!"), QStringLiteral("informação"),
-                              Caixa::MB_OK | Caixa::MB_ICONINFORMATION);
+        Dialogos().MessageBox(this, QStringLiteral("Os dados foram gravados com sucesso!"),
+                              QStringLiteral("informação"), Caixa::MB_OK | Caixa::MB_ICONINFORMATION);
 }
 
 void TfrmPrincipal::GravaLinha(TRegistry& registro, const Configuracao& linha)
@@ -153,7 +154,9 @@ void TfrmPrincipal::GravaLinha(TRegistry& registro, const Configuracao& linha)
     }
     case Tratamento::InteiroTexto:
     case Tratamento::ListaPorTexto: registro.WriteInteger(nome, StrToInt(TextoDoControle(controle))); return;
-    case Tratamento::Velocidade: registro.WriteInteger(nome, TentaStrToInt(TextoDoControle(controle)).value_or(0)); return;
+    case Tratamento::Velocidade:
+        registro.WriteInteger(nome, TentaStrToInt(TextoDoControle(controle)).value_or(0));
+        return;
     case Tratamento::Hora:
         if (!EhHoraDoDia(ui->edHora->text()))
             ui->edHora->setText(QStringLiteral("01:00"));
@@ -167,14 +170,17 @@ void TfrmPrincipal::GravaLinha(TRegistry& registro, const Configuracao& linha)
     case Tratamento::AbsolutoTrunca: registro.WriteInteger(nome, Trunca(std::fabs(ValorDoControle(controle)))); return;
     case Tratamento::AbsolutoReal: registro.WriteFloat(nome, std::fabs(ValorDoControle(controle))); return;
     case Tratamento::ImpressoraCompacta:
-        registro.WriteString(nome, ui->NFCeImpressaoEconomica->isChecked() ? ui->NFCeImpressoraWindows->currentText() : QString());
+        registro.WriteString(nome, ui->NFCeImpressaoEconomica->isChecked() ? ui->NFCeImpressoraWindows->currentText()
+                                                                           : QString());
         return;
     case Tratamento::SpinMinimo: {
         auto* spin = qobject_cast<QSpinBox*>(controle);
         registro.WriteInteger(nome, TentaStrToInt(spin->cleanText()).value_or(spin->minimum()));
         return;
     }
-    case Tratamento::SimNao: registro.WriteString(nome, ui->POSSUI_IF->isChecked() ? QStringLiteral("S") : QStringLiteral("N")); return;
+    case Tratamento::SimNao:
+        registro.WriteString(nome, ui->POSSUI_IF->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+        return;
     default: break;
     }
 

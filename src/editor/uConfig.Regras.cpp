@@ -41,9 +41,8 @@ void TfrmPrincipal::LigaRegras()
                 [this, caixa, regra] { ProtegeEvento([&] { (this->*regra)(caixa); }); });
     };
     const auto ligaGrupo = [this](TRadioGroup* grupo, void (TfrmPrincipal::*regra)(QObject*)) {
-        connect(grupo, &TRadioGroup::Click, this, [this, regra](QObject* sender) {
-            ProtegeEvento([&] { (this->*regra)(sender); });
-        });
+        connect(grupo, &TRadioGroup::Click, this,
+                [this, regra](QObject* sender) { ProtegeEvento([&] { (this->*regra)(sender); }); });
     };
     ligaCaixa(ui->NFCe, &TfrmPrincipal::NFCeClick);
     ligaCaixa(ui->SAT, &TfrmPrincipal::NFCeClick);
@@ -64,12 +63,30 @@ void TfrmPrincipal::LigaRegras()
     ligaCaixa(ui->cbMobileAvaliador_Ativar, &TfrmPrincipal::cbMobileAvaliador_AtivarClick);
 }
 
-void TfrmPrincipal::NFCeClick(QObject*) { AtualizaModoFiscal(); }
-void TfrmPrincipal::POSSUI_IFClick(QObject*) { AtualizaModoFiscal(); }
-void TfrmPrincipal::NFCeImpressaoEconomicaClick(QObject*) { AtualizaModoFiscal(); }
-void TfrmPrincipal::cbPossuiBalancaClick(QObject*) { AtualizaModoFiscal(); }
-void TfrmPrincipal::rgTipoTEFClick(QObject*) { AtualizaTEF(); }
-void TfrmPrincipal::ACBrTipoTEFClick(QObject*) { AtualizaTEF(); }
+void TfrmPrincipal::NFCeClick(QObject*)
+{
+    AtualizaModoFiscal();
+}
+void TfrmPrincipal::POSSUI_IFClick(QObject*)
+{
+    AtualizaModoFiscal();
+}
+void TfrmPrincipal::NFCeImpressaoEconomicaClick(QObject*)
+{
+    AtualizaModoFiscal();
+}
+void TfrmPrincipal::cbPossuiBalancaClick(QObject*)
+{
+    AtualizaModoFiscal();
+}
+void TfrmPrincipal::rgTipoTEFClick(QObject*)
+{
+    AtualizaTEF();
+}
+void TfrmPrincipal::ACBrTipoTEFClick(QObject*)
+{
+    AtualizaTEF();
+}
 
 void TfrmPrincipal::AtualizaModoFiscal()
 {
@@ -128,26 +145,25 @@ void TfrmPrincipal::HabilitaImpressoraFiscal(bool ligado)
                               static_cast<QWidget*>(ui->cbxCOM), static_cast<QWidget*>(ui->cbImpressoraRestaurante),
                               static_cast<QWidget*>(ui->Label39), static_cast<QWidget*>(ui->edDiretorioVidalink)})
         controle->setEnabled(ligado);
-    for (QWidget* entrada : {static_cast<QWidget*>(ui->ICMS_7), static_cast<QWidget*>(ui->ICMS_12),
-                             static_cast<QWidget*>(ui->ICMS_17), static_cast<QWidget*>(ui->ICMS_25),
-                             static_cast<QWidget*>(ui->SUBS_TRIB), static_cast<QWidget*>(ui->ISENTO),
-                             static_cast<QWidget*>(ui->MSG_IF)})
+    for (QWidget* entrada :
+         {static_cast<QWidget*>(ui->ICMS_7), static_cast<QWidget*>(ui->ICMS_12), static_cast<QWidget*>(ui->ICMS_17),
+          static_cast<QWidget*>(ui->ICMS_25), static_cast<QWidget*>(ui->SUBS_TRIB), static_cast<QWidget*>(ui->ISENTO),
+          static_cast<QWidget*>(ui->MSG_IF)})
         PintaEntrada(entrada, ligado);
 }
 
 void TfrmPrincipal::HabilitaBalanca()
 {
     const bool ligado = ui->cbPossuiBalanca->isChecked();
-    for (QWidget* controle :
-         {static_cast<QWidget*>(ui->lblBalancaModelo), static_cast<QWidget*>(ui->BalancaModelo),
-          static_cast<QWidget*>(ui->lblBalancaPorta), static_cast<QWidget*>(ui->BalancaPorta),
-          static_cast<QWidget*>(ui->lblBalancaBaud), static_cast<QWidget*>(ui->BalancaBaud),
-          static_cast<QWidget*>(ui->lblBalancaData), static_cast<QWidget*>(ui->BalancaData),
-          static_cast<QWidget*>(ui->lblBalancaParity), static_cast<QWidget*>(ui->BalancaParity),
-          static_cast<QWidget*>(ui->lblBalancaStop), static_cast<QWidget*>(ui->BalancaStop),
-          static_cast<QWidget*>(ui->lblBalancaHandShake), static_cast<QWidget*>(ui->BalancaHandShake),
-          static_cast<QWidget*>(ui->lblBalancaTimeOut), static_cast<QWidget*>(ui->BalancaTimeOut),
-          static_cast<QWidget*>(ui->BalancaMonitorar)})
+    for (QWidget* controle : {static_cast<QWidget*>(ui->lblBalancaModelo), static_cast<QWidget*>(ui->BalancaModelo),
+                              static_cast<QWidget*>(ui->lblBalancaPorta), static_cast<QWidget*>(ui->BalancaPorta),
+                              static_cast<QWidget*>(ui->lblBalancaBaud), static_cast<QWidget*>(ui->BalancaBaud),
+                              static_cast<QWidget*>(ui->lblBalancaData), static_cast<QWidget*>(ui->BalancaData),
+                              static_cast<QWidget*>(ui->lblBalancaParity), static_cast<QWidget*>(ui->BalancaParity),
+                              static_cast<QWidget*>(ui->lblBalancaStop), static_cast<QWidget*>(ui->BalancaStop),
+                              static_cast<QWidget*>(ui->lblBalancaHandShake),
+                              static_cast<QWidget*>(ui->BalancaHandShake), static_cast<QWidget*>(ui->lblBalancaTimeOut),
+                              static_cast<QWidget*>(ui->BalancaTimeOut), static_cast<QWidget*>(ui->BalancaMonitorar)})
         controle->setEnabled(ligado);
 }
 

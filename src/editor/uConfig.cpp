@@ -4,19 +4,19 @@
 #include "Ambiente.h"
 #include "BibliotecaDB.Connection.h"
 #include "EmbaralhaSenha.h"
+#include "Excecoes.h"
 #include "Imagens.h"
-#include "formularios/JanelaSemBorda.h"
-#include "formularios/CaixaAlta.h"
-#include "dispositivos/Dispositivos.h"
 #include "ListasOpcoes.h"
-#include "formularios/ProtegeEvento.h"
-#include "registro/Registro.h"
 #include "TabelaConfiguracoes.h"
-#include "formularios/TextoInteiro.h"
 #include "bibliotecaForms.Panel.h"
+#include "dispositivos/Dispositivos.h"
+#include "formularios/CaixaAlta.h"
+#include "formularios/JanelaSemBorda.h"
+#include "formularios/ProtegeEvento.h"
+#include "formularios/TextoInteiro.h"
+#include "registro/Registro.h"
 #include "uDmMaster.h"
 #include "ufrmSenha.h"
-#include "Excecoes.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -24,7 +24,6 @@
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QVBoxLayout>
-
 
 TfrmPrincipal* frmPrincipal = nullptr;
 
@@ -90,9 +89,11 @@ void TfrmPrincipal::FormCreate(QObject*)
     auto* grupo = new QButtonGroup(this);
     grupo->setObjectName(QStringLiteral("grupoMenu"));
     grupo->setExclusive(true);
-    for (QAbstractButton* botao : {static_cast<QAbstractButton*>(ui->btnMenuBancoDeDados), static_cast<QAbstractButton*>(ui->btnMenuSegmentoComercial),
-                                   static_cast<QAbstractButton*>(ui->btnMenuNfceSatEcf), static_cast<QAbstractButton*>(ui->btnMenuGeral),
-                                   static_cast<QAbstractButton*>(ui->btnMenuVendas)}) {
+    for (QAbstractButton* botao :
+         {static_cast<QAbstractButton*>(ui->btnMenuBancoDeDados),
+          static_cast<QAbstractButton*>(ui->btnMenuSegmentoComercial),
+          static_cast<QAbstractButton*>(ui->btnMenuNfceSatEcf), static_cast<QAbstractButton*>(ui->btnMenuGeral),
+          static_cast<QAbstractButton*>(ui->btnMenuVendas)}) {
         botao->setCheckable(true);
         grupo->addButton(botao);
     }
@@ -212,8 +213,7 @@ bool TfrmPrincipal::eventFilter(QObject* objeto, QEvent* evento)
     ProtegeEvento([&] { tomado = FiltraEdicao(objeto, evento); });
     if (tomado)
         return true;
-    if (evento->type() == QEvent::MouseButtonPress
-        && (objeto == ui->pnlFormCaprion || objeto == ui->lblFormCaption)) {
+    if (evento->type() == QEvent::MouseButtonPress && (objeto == ui->pnlFormCaprion || objeto == ui->lblFormCaption)) {
         const auto* mouse = static_cast<QMouseEvent*>(evento);
         ProtegeEvento([&] { pnlFormCaprionMouseDown(objeto, mouse->button(), mouse->globalPosition().toPoint()); });
     }

@@ -2,12 +2,12 @@
 #include "ui_ufrmSenha.h"
 
 #include "Ambiente.h"
-#include "formularios/CaixaAlta.h"
 #include "Dialogos.h"
 #include "Imagens.h"
+#include "bibliotecaForms.Panel.h"
+#include "formularios/CaixaAlta.h"
 #include "formularios/JanelaSemBorda.h"
 #include "formularios/ProtegeEvento.h"
-#include "bibliotecaForms.Panel.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -38,8 +38,8 @@ bool MobileAvaliadorTestar(QWidget* pChamadoPeloForm)
     if (!vMobileAvaliador)
         return false; // no client to send with: the device was not reached
     return vMobileAvaliador->Executa(pChamadoPeloForm, MobAval_TestarAvaliador, QStringLiteral("0110480010"),
-                                     QStringLiteral("Tavilo"), QStringLiteral("Aqui vai o nome do vendedor"),
-                                     1000.0, 3);
+                                     QStringLiteral("Tavilo"), QStringLiteral("Aqui vai o nome do vendedor"), 1000.0,
+                                     3);
 }
 
 bool MobileAvaliadorAvaliarVenda(QWidget* pChamadoPeloForm, const QString& pPedido, const QString& pCliente,

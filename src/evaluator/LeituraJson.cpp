@@ -64,8 +64,7 @@ public:
             return -1;
         }
         // A number, true, false or null.
-        while (i < m_json.size() && !EhEspaco(m_json[i]) && m_json[i] != ',' && m_json[i] != '}'
-               && m_json[i] != ']')
+        while (i < m_json.size() && !EhEspaco(m_json[i]) && m_json[i] != ',' && m_json[i] != '}' && m_json[i] != ']')
             ++i;
         return i;
     }
@@ -146,5 +145,5 @@ LeituraRetorno LeRetornoAvaliador(int codigo, const QString& conteudo)
     if (!status)
         return LeituraRetorno::Ilegivel;
     return status->isString() && status->toString() == QStringLiteral("deu certo") ? LeituraRetorno::DeuCerto
-                                                                                     : LeituraRetorno::OutroStatus;
+                                                                                   : LeituraRetorno::OutroStatus;
 }

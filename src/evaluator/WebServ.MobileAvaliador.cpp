@@ -1,14 +1,14 @@
 #include "WebServ.MobileAvaliador.h"
 
 #include "Ambiente.h"
-#include "BibliotecaDB.Connection.h"
 #include "Biblioteca.MobileAvaliador.Formatacao.h"
-#include "http/ClienteHttp.h"
+#include "BibliotecaDB.Connection.h"
 #include "Dialogos.h"
 #include "EscritaJson.h"
 #include "Excecoes.h"
 #include "LeituraJson.h"
 #include "TelaAvaliador.h"
+#include "http/ClienteHttp.h"
 #include "uDmMaster.h"
 
 #include <QComboBox>
@@ -20,9 +20,9 @@
 
 namespace {
 
-const QString SemDispositivo = QStringLiteral(
-    "Não existe dispositivo cadastrado no \r\nbanco de dados para realizar avaliação,\r\n"
-    "é necessário registrar um dispositivo!");
+const QString SemDispositivo =
+    QStringLiteral("Não existe dispositivo cadastrado no \r\nbanco de dados para realizar avaliação,\r\n"
+                   "é necessário registrar um dispositivo!");
 
 // The recorded messages that name a device state, and what a label shows
 // for each. QRCODE names one only in the answer to a test.
@@ -129,8 +129,8 @@ QString CelularSQL(const QString& pLoja, int pCaixa)
                           "       cl.Status\r\n"
                           "from Celular cl\r\n"
                           "where (cl.Loja=")
-        + u'\'' + loja + u'\'' + u')' + QStringLiteral("\r\n") + QStringLiteral("  and (cl.Caixa=")
-        + QString::number(pCaixa) + u')' + QStringLiteral("\r\n");
+           + u'\'' + loja + u'\'' + u')' + QStringLiteral("\r\n") + QStringLiteral("  and (cl.Caixa=")
+           + QString::number(pCaixa) + u')' + QStringLiteral("\r\n");
 }
 
 bool TMobileAvaliador::CelularLocalizar(QWidget* pChamadoPeloForm, bool pMostrarMsg)
@@ -252,14 +252,9 @@ bool TMobileAvaliador::Executa(QWidget* pChamadoPeloForm, TMobileAvaliador_TipoR
             case LeituraRetorno::CodigoNao200:
                 RespAtualizar(true, QStringLiteral("Erro ") + QString::number(vResponse.StatusCode), false);
                 return true;
-            case LeituraRetorno::DeuCerto:
-                RespAtualizar(false, QString(), false);
-                return true;
-            case LeituraRetorno::OutroStatus:
-                RespAtualizar(true, QString(), false);
-                return true;
-            case LeituraRetorno::Ilegivel:
-                break;
+            case LeituraRetorno::DeuCerto: RespAtualizar(false, QString(), false); return true;
+            case LeituraRetorno::OutroStatus: RespAtualizar(true, QString(), false); return true;
+            case LeituraRetorno::Ilegivel: break;
             }
         } catch (const std::exception&) {
             // read as unreadable, below

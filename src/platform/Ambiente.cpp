@@ -8,11 +8,11 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
-#include <QWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QWidget>
+#include <QWindow>
 
 #include <cerrno>
 #include <chrono>
@@ -161,10 +161,8 @@ bool EhEntradaDoUsuario(QEvent::Type tipo)
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
     case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-        return true;
-    default:
-        return false;
+    case QEvent::TabletRelease: return true;
+    default: return false;
     }
 }
 
@@ -207,8 +205,7 @@ void AmbienteQt::DescartaEntradaPendente(const QList<QObject*>& poupados)
     FiltroEntrada filtro(poupados);
     qApp->installEventFilter(&filtro);
     QEventLoop laco;
-    for (int passo = 0; passo < 10 && laco.processEvents(QEventLoop::AllEvents); ++passo) {
-    }
+    for (int passo = 0; passo < 10 && laco.processEvents(QEventLoop::AllEvents); ++passo) {}
     qApp->removeEventFilter(&filtro);
 }
 
@@ -244,7 +241,8 @@ void AmbienteQt::Termina()
     if (!qApp)
         return;
     QCoreApplication::exit(0);
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 bool AmbienteQt::TerminoPedido()

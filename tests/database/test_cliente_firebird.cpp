@@ -27,9 +27,11 @@ protected:
     void SetUp() override
     {
         servidor = &ServidorFirebird::DaExecucao();
-        pasta = servidor->CriaBanco(ServidorFirebird::SqlTabelaCelular() + QStringLiteral(
-            "INSERT INTO Celular VALUES ('u1', '10.0.0.7', 'Android', '2.1', 'João Ñandú', '01', 5, 'ATIVO');\n"
-            "INSERT INTO Celular VALUES ('u2', NULL, 'iOS', NULL, NULL, '01', 6, NULL);\n"));
+        pasta = servidor->CriaBanco(
+            ServidorFirebird::SqlTabelaCelular()
+            + QStringLiteral(
+                "INSERT INTO Celular VALUES ('u1', '10.0.0.7', 'Android', '2.1', 'João Ñandú', '01', 5, 'ATIVO');\n"
+                "INSERT INTO Celular VALUES ('u2', NULL, 'iOS', NULL, NULL, '01', 6, NULL);\n"));
         banco = pasta + QStringLiteral("/PRAVIX.GDB");
     }
 
@@ -120,7 +122,8 @@ TEST_F(ClienteFirebirdTeste, ErrosSaoOsTextosDoCliente)
                         "No such file or directory")
              .arg(semArquivo)},
         {"porta recusada", QStringLiteral("127.0.0.1/%1").arg(livre), banco, servidor->Senha(),
-         QStringLiteral("Unable to complete network request to host \"127.0.0.1\".\rFailed to establish a connection.")},
+         QStringLiteral(
+             "Unable to complete network request to host \"127.0.0.1\".\rFailed to establish a connection.")},
         {"host desconhecido", QStringLiteral("nao-existe.invalid"), banco, servidor->Senha(),
          QStringLiteral("Unable to complete network request to host \"nao-existe.invalid\".\r"
                         "Failed to locate host machine.\r"
@@ -167,8 +170,7 @@ TEST_F(ClienteFirebirdTeste, CaminhoSemServidorNuncaAbreOArquivoSemConferirASenh
         conexao.Connect();
         ADD_FAILURE() << "connected with a wrong password";
     } catch (const EErroBanco& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Your user name and password are not defined")))
-            << e.what();
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Your user name and password are not defined"))) << e.what();
     }
     conexao.Password = servidor->Senha();
     conexao.Connect();
@@ -368,8 +370,8 @@ TEST_F(ServidorProprio, SemFailoverAConexaoPerdidaChegaAoChamador)
         ADD_FAILURE() << "ran on a lost attachment";
     } catch (const EErroBanco& e) {
         EXPECT_TRUE(e.ConexaoPerdida());
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Error reading data from the connection.")) ||
-                    e.Message().startsWith(QStringLiteral("Error writing data to the connection.")))
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Error reading data from the connection."))
+                    || e.Message().startsWith(QStringLiteral("Error writing data to the connection.")))
             << e.what();
     }
 }
@@ -399,8 +401,8 @@ TEST_F(ClienteFirebirdTeste, ServidorQueNaoRespondeCustaUmTempoLimitado)
             ADD_FAILURE() << "connected";
         } catch (const EErroBanco& e) {
             // Both texts are the ones a lost connection is known by.
-            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Unable to complete network request to host")) ||
-                        e.Message() == QStringLiteral("connection rejected by remote interface"))
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Unable to complete network request to host"))
+                        || e.Message() == QStringLiteral("connection rejected by remote interface"))
                 << e.what();
         }
         EXPECT_LT(relogio.elapsed(), kLimiteTentativa);

@@ -12,8 +12,8 @@ namespace {
 
 struct CasoColuna {
     const char* expressao;
-    const char* brasil;  // user's locale pt_BR
-    const char* c;       // user's locale C, the C library's still pt_BR
+    const char* brasil; // user's locale pt_BR
+    const char* c;      // user's locale C, the C library's still pt_BR
 };
 
 const CasoColuna casos[] = {
@@ -76,11 +76,11 @@ TEST(NomesDeColunasFirebird, LidosPeloNomeComoOServidorOsEscreveu)
     const ServidorFirebird& servidor = ServidorFirebird::DaExecucao();
     // Quoted names exist only in a dialect 3 database; in the connection's
     // set, "Ã£" is two characters, whatever they would be in UTF-8.
-    const QString banco = servidor.CriaBanco(QStringLiteral(
-                              "CREATE TABLE \"Região\" (\"Preço\" INTEGER, \"Descrição\" VARCHAR(20));\n"
-                              "INSERT INTO \"Região\" VALUES (7, 'Pão de Açúcar');\n"),
-                              3)
-                          + QStringLiteral("/PRAVIX.GDB");
+    const QString banco =
+        servidor.CriaBanco(QStringLiteral("CREATE TABLE \"Região\" (\"Preço\" INTEGER, \"Descrição\" VARCHAR(20));\n"
+                                          "INSERT INTO \"Região\" VALUES (7, 'Pão de Açúcar');\n"),
+                           3)
+        + QStringLiteral("/PRAVIX.GDB");
     struct Caso {
         QString sql;
         QString coluna;

@@ -70,49 +70,86 @@ TEST_F(ConfigServerTeste, CandidatosEServidorEscolhido)
     };
     const QString padrao = QStringLiteral("/dados/padrao");
     const Caso casos[] = {
-        {"local: so a maquina local", [](ConfigServerTeste& t) {
+        {"local: so a maquina local",
+         [](ConfigServerTeste& t) {
              t.ui->rgLocalizacao->setItemIndex(0);
              t.ui->edServidor->setText(QStringLiteral("SRV1"));
              t.ui->edServidorB->setText(QStringLiteral("SRV2"));
-         }, {QStringLiteral("LOCALHOST")}, {QStringLiteral("LOCALHOST")}, QStringLiteral("LOCALHOST"), padrao},
-        {"remoto: o primeiro que aceita encerra a busca", [](ConfigServerTeste& t) {
-             t.Remoto(QStringLiteral("SRV1"), QStringLiteral("SRV2"), QStringLiteral("SRV3"));
-         }, {QStringLiteral("SRV1"), QStringLiteral("SRV2")}, {QStringLiteral("SRV1")}, QStringLiteral("SRV1"), padrao},
-        {"remoto: B e C aparados, na ordem", [](ConfigServerTeste& t) {
+         },
+         {QStringLiteral("LOCALHOST")},
+         {QStringLiteral("LOCALHOST")},
+         QStringLiteral("LOCALHOST"),
+         padrao},
+        {"remoto: o primeiro que aceita encerra a busca",
+         [](ConfigServerTeste& t) { t.Remoto(QStringLiteral("SRV1"), QStringLiteral("SRV2"), QStringLiteral("SRV3")); },
+         {QStringLiteral("SRV1"), QStringLiteral("SRV2")},
+         {QStringLiteral("SRV1")},
+         QStringLiteral("SRV1"),
+         padrao},
+        {"remoto: B e C aparados, na ordem",
+         [](ConfigServerTeste& t) {
              t.Remoto(QStringLiteral("SRV1"), QStringLiteral("  SRV2 "), QStringLiteral("\tSRV3 "));
-         }, {QStringLiteral("SRV3")},
-         {QStringLiteral("SRV1"), QStringLiteral("SRV2"), QStringLiteral("SRV3")}, QStringLiteral("SRV3"), padrao},
-        {"remoto: primeiro vazio e LOCALHOST; B e C em branco nao contam", [](ConfigServerTeste& t) {
-             t.Remoto(QString(), QStringLiteral("   "), QString());
-         }, {}, {QStringLiteral("LOCALHOST")}, QString(), padrao},
-        {"remoto: primeiro em branco e tentado como digitado", [](ConfigServerTeste& t) {
-             t.Remoto(QStringLiteral("  "), QString(), QStringLiteral("SRV3"));
-         }, {QStringLiteral("SRV3")}, {QStringLiteral("  "), QStringLiteral("SRV3")}, QStringLiteral("SRV3"), padrao},
-        {"nenhuma localizacao escolhida vale como remoto", [](ConfigServerTeste& t) {
+         },
+         {QStringLiteral("SRV3")},
+         {QStringLiteral("SRV1"), QStringLiteral("SRV2"), QStringLiteral("SRV3")},
+         QStringLiteral("SRV3"),
+         padrao},
+        {"remoto: primeiro vazio e LOCALHOST; B e C em branco nao contam",
+         [](ConfigServerTeste& t) { t.Remoto(QString(), QStringLiteral("   "), QString()); },
+         {},
+         {QStringLiteral("LOCALHOST")},
+         QString(),
+         padrao},
+        {"remoto: primeiro em branco e tentado como digitado",
+         [](ConfigServerTeste& t) { t.Remoto(QStringLiteral("  "), QString(), QStringLiteral("SRV3")); },
+         {QStringLiteral("SRV3")},
+         {QStringLiteral("  "), QStringLiteral("SRV3")},
+         QStringLiteral("SRV3"),
+         padrao},
+        {"nenhuma localizacao escolhida vale como remoto",
+         [](ConfigServerTeste& t) {
              t.Remoto(QStringLiteral("SRV1"), QString(), QString());
              t.ui->rgLocalizacao->setItemIndex(-1);
-         }, {}, {QStringLiteral("SRV1")}, QString(), padrao},
-        {"varios bancos: servidor local e pasta do banco escolhido", [](ConfigServerTeste& t) {
+         },
+         {},
+         {QStringLiteral("SRV1")},
+         QString(),
+         padrao},
+        {"varios bancos: servidor local e pasta do banco escolhido",
+         [](ConfigServerTeste& t) {
              t.ui->cbUsarVarBan->setChecked(true);
              t.ui->rgLocalizacaoLetra->setItemIndex(0);
              t.ui->edServidorLetra->setText(QStringLiteral("SRVL"));
              t.ui->edDiretorioC->setText(QStringLiteral("/dados/c"));
              t.ui->rgSelBanco->setItemIndex(2);
-         }, {QStringLiteral("LOCALHOST")}, {QStringLiteral("LOCALHOST")}, QStringLiteral("LOCALHOST"),
+         },
+         {QStringLiteral("LOCALHOST")},
+         {QStringLiteral("LOCALHOST")},
+         QStringLiteral("LOCALHOST"),
          QStringLiteral("/dados/c")},
-        {"varios bancos: servidor remoto aparado; nenhum banco escolhido da pasta vazia", [](ConfigServerTeste& t) {
+        {"varios bancos: servidor remoto aparado; nenhum banco escolhido da pasta vazia",
+         [](ConfigServerTeste& t) {
              t.ui->cbUsarVarBan->setChecked(true);
              t.ui->rgLocalizacaoLetra->setItemIndex(1);
              t.ui->edServidorLetra->setText(QStringLiteral(" SRVL "));
              t.ui->rgSelBanco->setItemIndex(-1);
-         }, {}, {QStringLiteral("SRVL")}, QString(), QString()},
-        {"varios bancos: servidor remoto vazio e LOCALHOST", [](ConfigServerTeste& t) {
+         },
+         {},
+         {QStringLiteral("SRVL")},
+         QString(),
+         QString()},
+        {"varios bancos: servidor remoto vazio e LOCALHOST",
+         [](ConfigServerTeste& t) {
              t.ui->cbUsarVarBan->setChecked(true);
              t.ui->rgLocalizacaoLetra->setItemIndex(1);
              t.ui->edServidorLetra->setText(QString());
              t.ui->edDiretorioA->setText(QStringLiteral("/dados/a"));
              t.ui->rgSelBanco->setItemIndex(0);
-         }, {}, {QStringLiteral("LOCALHOST")}, QString(), QStringLiteral("/dados/a")},
+         },
+         {},
+         {QStringLiteral("LOCALHOST")},
+         QString(),
+         QStringLiteral("/dados/a")},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);

@@ -6,9 +6,9 @@
 #include "ClienteBancoDupla.h"
 #include "Controles.h"
 #include "JanelaTeste.h"
-#include "formularios/TRadioGroup.h"
 #include "bibliotecaDb_Gdb.h"
 #include "firebird/SondaRede.h"
+#include "formularios/TRadioGroup.h"
 #include "uDmMaster.h"
 
 #include <QCheckBox>
@@ -130,10 +130,14 @@ TEST(FbClientLocalizar, PastaDoProgramaPrimeiro)
         QString esperado; // relative to the program's folder
     };
     const Caso casos[] = {
-        {"so.2 antes de .so", {QStringLiteral("libfbclient.so"), QStringLiteral("libfbclient.so.2")}, {},
+        {"so.2 antes de .so",
+         {QStringLiteral("libfbclient.so"), QStringLiteral("libfbclient.so.2")},
+         {},
          QStringLiteral("libfbclient.so.2")},
         {"so sozinho", {QStringLiteral("libfbclient.so")}, {}, QStringLiteral("libfbclient.so")},
-        {"link sem alvo nao conta", {QStringLiteral("libfbclient.so")}, {QStringLiteral("libfbclient.so.2")},
+        {"link sem alvo nao conta",
+         {QStringLiteral("libfbclient.so")},
+         {QStringLiteral("libfbclient.so.2")},
          QStringLiteral("libfbclient.so")},
     };
     for (const Caso& caso : casos) {
@@ -152,9 +156,10 @@ TEST(FbClientLocalizar, PastaDoProgramaPrimeiro)
     // Then the installed ones, in order; a link to an existing file counts.
     const QStringList candidatos = FbClientCandidatos(QStringLiteral("/opt/pravix"));
     ASSERT_EQ(candidatos.size(), 5);
-    EXPECT_EQ(candidatos.mid(0, 2),
-              (QStringList{QStringLiteral("/opt/pravix/libfbclient.so.2"), QStringLiteral("/opt/pravix/libfbclient.so")}));
-    EXPECT_TRUE(candidatos[2].startsWith(QStringLiteral("/usr/lib/")) && candidatos[2].endsWith(QStringLiteral("/libfbclient.so.2")));
+    EXPECT_EQ(candidatos.mid(0, 2), (QStringList{QStringLiteral("/opt/pravix/libfbclient.so.2"),
+                                                 QStringLiteral("/opt/pravix/libfbclient.so")}));
+    EXPECT_TRUE(candidatos[2].startsWith(QStringLiteral("/usr/lib/"))
+                && candidatos[2].endsWith(QStringLiteral("/libfbclient.so.2")));
     EXPECT_EQ(candidatos.mid(3), (QStringList{QStringLiteral("/opt/firebird/lib/libfbclient.so.2"),
                                               QStringLiteral("/opt/firebird/lib/libfbclient.so")}));
     QTemporaryDir vazia;
@@ -252,8 +257,8 @@ TEST_F(DadosConexao, PortaForaDoIntervaloERecusadaAntesDeConectar)
     }
 
     // The ends of the range, leading zeros and service names go through.
-    for (const QString& porta : {QStringLiteral("1"), QStringLiteral("65535"), QStringLiteral("003051"),
-                                 QStringLiteral("gds_db")}) {
+    for (const QString& porta :
+         {QStringLiteral("1"), QStringLiteral("65535"), QStringLiteral("003051"), QStringLiteral("gds_db")}) {
         SCOPED_TRACE(porta.toStdString());
         cliente.conexoes.clear();
         dialogos.mostradas.clear();

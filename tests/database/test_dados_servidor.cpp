@@ -11,9 +11,9 @@
 #include "JanelaTeste.h"
 #include "LogSQL.h"
 #include "ServidorFirebird.h"
-#include "formularios/TRadioGroup.h"
 #include "bibliotecaErroTraduz.h"
 #include "firebird/ClienteFirebird.h"
+#include "formularios/TRadioGroup.h"
 #include "uDmMaster.h"
 
 #include <QDir>
@@ -81,18 +81,21 @@ TEST_F(DadosServidor, TestarAConexaoQueFalhaMostraOTextoDoCliente)
     const QString prefixo = QStringLiteral("Não foi possível conectar:\r\n\r\n");
     const Caso casos[] = {
         {"senha errada", [&] { ui->EdCNH->setText(QStringLiteral("errada")); },
-         prefixo + QStringLiteral("Your user name and password are not defined. Ask your database administrator to "
-                                  "set up a Firebird login.")},
+         prefixo
+             + QStringLiteral("Your user name and password are not defined. Ask your database administrator to "
+                              "set up a Firebird login.")},
         {"arquivo que nao existe", [&] { ui->edDiretorio->setText(semBanco); },
-         prefixo + QStringLiteral("I/O error during \"open\" operation for file \"%1/PRAVIX.GDB\"\r"
-                                  "Error while trying to open file\rNo such file or directory")
-                       .arg(semBanco)},
+         prefixo
+             + QStringLiteral("I/O error during \"open\" operation for file \"%1/PRAVIX.GDB\"\r"
+                              "Error while trying to open file\rNo such file or directory")
+                   .arg(semBanco)},
         {"porta recusada", [&] { ui->edDbPorta->setText(QString::number(PortaLivre())); },
          prefixo + QStringLiteral("Unable to complete network request to host ")},
         // Taken modulo 65536 by the client, it would reach this very server.
         {"porta acima de 65535", [&] { ui->edDbPorta->setText(QString::number(servidor.Porta() + 65536)); },
-         prefixo + QStringLiteral("A porta \"%1\" não é válida: informe um número de 1 a 65535.")
-                       .arg(servidor.Porta() + 65536)},
+         prefixo
+             + QStringLiteral("A porta \"%1\" não é válida: informe um número de 1 a 65535.")
+                   .arg(servidor.Porta() + 65536)},
         {"biblioteca que nao carrega", [&] { ambiente.pastaPrograma = pastaPrograma.path(); },
          prefixo + falsa + QStringLiteral(": ")},
     };
@@ -114,8 +117,10 @@ TEST_F(DadosServidor, TestarAConexaoQueFalhaMostraOTextoDoCliente)
 TEST_F(DadosServidor, ConsultaDoDispositivoComoOAvaliadorAFaz)
 {
     const ServidorFirebird& servidor = ServidorFirebird::DaExecucao();
-    const QString pasta = servidor.CriaBanco(ServidorFirebird::SqlTabelaCelular() + QStringLiteral(
-        "INSERT INTO Celular VALUES ('u1', '192.168.0.50', 'Android', '1', 'Op', '01', 5, 'ATIVO');\n"));
+    const QString pasta = servidor.CriaBanco(
+        ServidorFirebird::SqlTabelaCelular()
+        + QStringLiteral(
+            "INSERT INTO Celular VALUES ('u1', '192.168.0.50', 'Android', '1', 'Op', '01', 5, 'ATIVO');\n"));
     ApontaJanelaParaOServidor(*janela, servidor, pasta);
 
     ASSERT_TRUE(DmMaster->DbConectar(janela.get()));
@@ -151,7 +156,8 @@ TEST_F(DadosServidor, ConsultaQueFalhaGravaOLogMostraETermina)
     EXPECT_EQ(ArquivosDeLogSQL(), QStringList{arquivo});
     QFile log(arquivo);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll(), (QStringLiteral("IbDac\r\nErro: ") + erro + QStringLiteral("\r\n\r\nSQL: \r\n") + sql).toLatin1());
+    EXPECT_EQ(log.readAll(),
+              (QStringLiteral("IbDac\r\nErro: ") + erro + QStringLiteral("\r\n\r\nSQL: \r\n") + sql).toLatin1());
     ASSERT_EQ(dialogos.mostradas.size(), 1u);
     EXPECT_EQ(dialogos.mostradas[0].texto,
               QStringLiteral("Não foi possível executar uma query,\r\ninforme a equipe de desenvolvimento e passe o "
@@ -164,8 +170,9 @@ TEST_F(DadosServidor, ConsultaQueFalhaGravaOLogMostraETermina)
 TEST_F(DadosServidor, ServidorQueCaiEVoltaDuranteAsTentativas)
 {
     auto servidor = ServidorFirebird::Proprio();
-    const QString pasta = servidor->CriaBanco(ServidorFirebird::SqlTabelaCelular() + QStringLiteral(
-        "INSERT INTO Celular VALUES ('u1', '10.1.1.1', 'Android', '1', 'Op', '01', 5, 'ATIVO');\n"));
+    const QString pasta = servidor->CriaBanco(
+        ServidorFirebird::SqlTabelaCelular()
+        + QStringLiteral("INSERT INTO Celular VALUES ('u1', '10.1.1.1', 'Android', '1', 'Op', '01', 5, 'ATIVO');\n"));
     ApontaJanelaParaOServidor(*janela, *servidor, pasta);
     ASSERT_TRUE(DmMaster->DbConectar(janela.get()));
 
@@ -199,7 +206,8 @@ TEST_F(DadosServidor, ServidorQueNaoVoltaEsgotaAsTentativas)
     EXPECT_EQ(ambiente.esperas, std::vector<int>(5, 5000));
     EXPECT_EQ(ArquivosDeLogSQL().size(), 1);
     ASSERT_EQ(dialogos.mostradas.size(), 1u);
-    EXPECT_TRUE(dialogos.mostradas[0].texto.endsWith(QStringLiteral("\r\n\r\nO sistema será fechado,\r\nabra o sistema novamente.")));
+    EXPECT_TRUE(dialogos.mostradas[0].texto.endsWith(
+        QStringLiteral("\r\n\r\nO sistema será fechado,\r\nabra o sistema novamente.")));
     EXPECT_TRUE(ambiente.terminoPedido);
     delete consulta;
     DmMaster->IBServer->Close();

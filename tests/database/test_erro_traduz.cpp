@@ -67,14 +67,11 @@ std::string Visivel(const QString& t)
 
 const Caso kCasos[] = {
     // ---- clean-up of exception tags and user exception names
-    {"Limpar_TagENomeSomem", Rotina::Limpar,
-     u"Erro\rexception 7\rEXCLUIR_GRUPO\rGrupo possui produtos", u"ErroGrupo possui produtos"},
-    {"Limpar_SoOMenorNumero", Rotina::Limpar,
-     u"a\rexception 2\rb\rexception 1\rc", u"a\rexception 2\rbc"},
-    {"Limpar_TodasAsOcorrenciasDoNumero", Rotina::Limpar,
-     u"x\rexception 1\ry\rexception 1\rz", u"xyz"},
-    {"Limpar_UmNaoCasaDentroDeTreze", Rotina::Limpar,
-     u"a\rexception 13\rb\rexception 2\rc", u"a\rexception 13\rbc"},
+    {"Limpar_TagENomeSomem", Rotina::Limpar, u"Erro\rexception 7\rEXCLUIR_GRUPO\rGrupo possui produtos",
+     u"ErroGrupo possui produtos"},
+    {"Limpar_SoOMenorNumero", Rotina::Limpar, u"a\rexception 2\rb\rexception 1\rc", u"a\rexception 2\rbc"},
+    {"Limpar_TodasAsOcorrenciasDoNumero", Rotina::Limpar, u"x\rexception 1\ry\rexception 1\rz", u"xyz"},
+    {"Limpar_UmNaoCasaDentroDeTreze", Rotina::Limpar, u"a\rexception 13\rb\rexception 2\rc", u"a\rexception 13\rbc"},
     {"Limpar_DoisDigitos", Rotina::Limpar, u"a\rexception 10\rb", u"ab"},
     {"Limpar_NoventaENove", Rotina::Limpar, u"a\rexception 99\rb", u"ab"},
     {"Limpar_CemNaoEhTag", Rotina::Limpar, u"a\rexception 100\rb", u"a\rexception 100\rb"},
@@ -82,22 +79,16 @@ const Caso kCasos[] = {
     {"Limpar_ZeroAEsquerdaNaoEhTag", Rotina::Limpar, u"a\rexception 07\rb", u"a\rexception 07\rb"},
     {"Limpar_TagSemQuebraDepois", Rotina::Limpar, u"a\rexception 5", u"a\rexception 5"},
     {"Limpar_TagNoMeioDaLinhaFica", Rotina::Limpar, u"xexception 1\ry", u"xexception 1\ry"},
-    {"Limpar_SemSobreposicao", Rotina::Limpar,
-     u"a\rexception 1\rexception 1\rb", u"aexception 1\rb"},
+    {"Limpar_SemSobreposicao", Rotina::Limpar, u"a\rexception 1\rexception 1\rb", u"aexception 1\rb"},
     {"Limpar_TagNaPrimeiraLinha", Rotina::Limpar,
      u"exception 1\rEXCLUIR_PRODUTO\rProduto possui movimento\rAt trigger 'PROD01_BD' line: 1, col: 60",
      u"Produto possui movimento\rAt trigger 'PROD01_BD' line: 1, col: 60"},
-    {"Limpar_PrimeiraLinhaPerdeParaMenor", Rotina::Limpar,
-     u"exception 5\rA\rexception 3\rB", u"exception 5\rAB"},
-    {"Limpar_PrimeiraLinhaEMeioMesmoNumero", Rotina::Limpar,
-     u"exception 4\rA\rexception 4\rB", u"AB"},
-    {"Limpar_SoOPrimeiroNomeDaOrdem", Rotina::Limpar,
-     u"x\rVIOLACAO_PK\rCLIENTE_COM_TITULO\ry", u"x\rVIOLACAO_PK\ry"},
+    {"Limpar_PrimeiraLinhaPerdeParaMenor", Rotina::Limpar, u"exception 5\rA\rexception 3\rB", u"exception 5\rAB"},
+    {"Limpar_PrimeiraLinhaEMeioMesmoNumero", Rotina::Limpar, u"exception 4\rA\rexception 4\rB", u"AB"},
+    {"Limpar_SoOPrimeiroNomeDaOrdem", Rotina::Limpar, u"x\rVIOLACAO_PK\rCLIENTE_COM_TITULO\ry", u"x\rVIOLACAO_PK\ry"},
     {"Limpar_NomeEmMinusculasFica", Rotina::Limpar, u"excluir_produto\rX", u"excluir_produto\rX"},
-    {"Limpar_NomeSemQuebraEhPulado", Rotina::Limpar,
-     u"EXCLUIR_GRUPO x\rNOTA_COM_ITENS\rY", u"EXCLUIR_GRUPO x\rY"},
-    {"Limpar_TodasAsOcorrenciasDoNome", Rotina::Limpar,
-     u"EXCLUIR_CONTA\rA\rEXCLUIR_CONTA\rB", u"A\rB"},
+    {"Limpar_NomeSemQuebraEhPulado", Rotina::Limpar, u"EXCLUIR_GRUPO x\rNOTA_COM_ITENS\rY", u"EXCLUIR_GRUPO x\rY"},
+    {"Limpar_TodasAsOcorrenciasDoNome", Rotina::Limpar, u"EXCLUIR_CONTA\rA\rEXCLUIR_CONTA\rB", u"A\rB"},
     {"Limpar_Vazio", Rotina::Limpar, u"", u""},
 
     // ---- network
@@ -166,16 +157,14 @@ const Caso kCasos[] = {
     // ---- field conversions
     {"Campo_Real", Rotina::Traduzir, u"'abc' is not a valid floating point value for field 'PRECO'",
      u"\"abc\" não é um valor de número real válido para o campo \"PRECO\""},
-    {"Campo_ForaDaFaixa", Rotina::Traduzir,
-     u"5 is not a valid value for field 'QTD'. The allowed range is 1 to 3",
+    {"Campo_ForaDaFaixa", Rotina::Traduzir, u"5 is not a valid value for field 'QTD'. The allowed range is 1 to 3",
      u"\"5\" não é válido para o campo 'QTD'. \r\n\r\nValores  válido é de \"1\" até \"3\"."},
     {"Campo_ForaDaFaixaComTexto", Rotina::Campo,
      u"abc is not a valid value for field 'X'. The allowed range is -1.5 to 2.5",
      u"\"abc\" não é válido para o campo 'X'. \r\n\r\nValores  válido é de \"-1.5\" até \"2.5\"."},
     {"Campo_ValorInvalidoSemFaixaNaoEhRegra2", Rotina::Campo, u"5 is not a valid value for field 'QTD'",
      u"5 is not a valid value for field 'QTD'", false},
-    {"Campo_Inteiro", Rotina::Traduzir, u"'abc' is not a valid integer value",
-     u"'abc' não válido como valor inteiro "},
+    {"Campo_Inteiro", Rotina::Traduzir, u"'abc' is not a valid integer value", u"'abc' não válido como valor inteiro "},
     {"Campo_InteiroParaCampo", Rotina::Campo, u"'x' is not a valid integer value for field 'QTD'",
      u"'x' não válido como valor inteiro  for field 'QTD'"},
     {"Campo_Data", Rotina::Traduzir, u"'31/02/2023' is not a valid date", u"'31/02/2023' não é uma data válida."},
@@ -201,8 +190,7 @@ const Caso kCasos[] = {
      u"exception 1\rEXCLUIR_PRODUTO\rProduto possui movimento\rAt trigger 'PROD01_BD' line: 1, col: 60",
      u"Produto possui movimento"},
     {"SQL_GatilhoSozinhoFica", Rotina::SQL, u"At trigger 'X'", u"At trigger 'X'"},
-    {"SQL_GatilhoEncerraATraducao", Rotina::Traduzir,
-     u"At trigger 'X'\rCannot focus a disabled or invisible window",
+    {"SQL_GatilhoEncerraATraducao", Rotina::Traduzir, u"At trigger 'X'\rCannot focus a disabled or invisible window",
      u"At trigger 'X'\rCannot focus a disabled or invisible window"},
     {"SQL_GatilhoTagRemontada", Rotina::SQL, u"exception 1exception 13\r3\rA\rAt trigger 'T'", u"A"},
     {"SQL_OutroErroDinamico", Rotina::SQL, u"Dynamic SQL Error\rSQL error code = -104\rToken unknown",
@@ -293,16 +281,22 @@ INSTANTIATE_TEST_SUITE_P(Tabela, ErroTraduz, ::testing::ValuesIn(kCasos),
 TEST(ErroTraduzTabelas, CadaNomeDeExcecaoESumido)
 {
     const char16_t* const nomes[] = {
-        u"CLIENTE_COM_TITULO", u"CLIENTE_COM_VENDA", u"EXCLUIR_CARGA", u"EXCLUIR_CONDICAO",
-        u"EXCLUIR_CONTA", u"EXCLUIR_GRUPO", u"EXCLUIR_PRODUTO", u"EXCLUIR_VENDEDOR",
-        u"EXC_CAMPO_BRANCO", u"EXC_PAFECF_OPERACAOILEGAL", u"EXC_VALORINVALIDO", u"EXP_DESC_ACEITAVEL",
-        u"EXP_NAO_ALTERA", u"FORNECEDOR_COM_TITULO", u"FORNECEDOR_COM_VENDA", u"MOTORISTA_COM_CARGA",
-        u"NOTA_COM_ITENS", u"PEDIDO_JA_ESTA_NA_CARGA", u"USUARIO_CADASTRADO", u"VIOLACAO_PK",
+        u"CLIENTE_COM_TITULO",   u"CLIENTE_COM_VENDA",
+        u"EXCLUIR_CARGA",        u"EXCLUIR_CONDICAO",
+        u"EXCLUIR_CONTA",        u"EXCLUIR_GRUPO",
+        u"EXCLUIR_PRODUTO",      u"EXCLUIR_VENDEDOR",
+        u"EXC_CAMPO_BRANCO",     u"EXC_PAFECF_OPERACAOILEGAL",
+        u"EXC_VALORINVALIDO",    u"EXP_DESC_ACEITAVEL",
+        u"EXP_NAO_ALTERA",       u"FORNECEDOR_COM_TITULO",
+        u"FORNECEDOR_COM_VENDA", u"MOTORISTA_COM_CARGA",
+        u"NOTA_COM_ITENS",       u"PEDIDO_JA_ESTA_NA_CARGA",
+        u"USUARIO_CADASTRADO",   u"VIOLACAO_PK",
     };
     for (const char16_t* nome : nomes) {
         const QString n = QString::fromUtf16(nome);
         SCOPED_TRACE(n.toStdString());
-        EXPECT_EQ(ErroExcecaoLimpar(QStringLiteral("Erro\r") + n + QStringLiteral("\rMensagem")), QStringLiteral("Erro\rMensagem"));
+        EXPECT_EQ(ErroExcecaoLimpar(QStringLiteral("Erro\r") + n + QStringLiteral("\rMensagem")),
+                  QStringLiteral("Erro\rMensagem"));
     }
 }
 

@@ -3,10 +3,10 @@
 // the real box comes up and is answered, and then the program still ends
 // cleanly on SIGTERM and SIGINT although the client library took them.
 
-#include "ProgramaXvfb.h"
 #include "EscutaTcp.h"
-#include "registro/Registro.h"
+#include "ProgramaXvfb.h"
 #include "ServidorFirebird.h"
+#include "registro/Registro.h"
 
 #include <QFile>
 #include <QThread>
@@ -30,8 +30,8 @@ TEST_F(ProgramaBanco, TestarAConexaoEDepoisTerminarPorSinal)
         int sinal;
         bool comACaixaAberta;
     };
-    for (const Caso caso : {Caso{"SIGTERM com a janela ociosa", SIGTERM, false},
-                            Caso{"SIGINT com a caixa aberta", SIGINT, true}}) {
+    for (const Caso caso :
+         {Caso{"SIGTERM com a janela ociosa", SIGTERM, false}, Caso{"SIGINT com a caixa aberta", SIGINT, true}}) {
         SCOPED_TRACE(caso.nome);
         QFile::remove(CaminhoRegistro());
         GravaConfiguracoes(servidor, pasta);
@@ -50,7 +50,6 @@ TEST_F(ProgramaBanco, TestarAConexaoEDepoisTerminarPorSinal)
         ASSERT_NO_FATAL_FAILURE(TerminaPorSinal(caso.sinal));
     }
 }
-
 
 // Three servers on screen that never answer: the connection test tries
 // each for its time bound. A signal during the first try ends the program

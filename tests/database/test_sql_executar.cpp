@@ -22,8 +22,10 @@
 
 namespace {
 
-const QString kRede = QStringLiteral("Unable to complete network request to host \"srv\".\rFailed to establish a connection.");
-const QString kColuna = QStringLiteral("Dynamic SQL Error\rSQL error code = -206\rColumn unknown\rCL.IPX\rAt line 1, column 8");
+const QString kRede =
+    QStringLiteral("Unable to complete network request to host \"srv\".\rFailed to establish a connection.");
+const QString kColuna =
+    QStringLiteral("Dynamic SQL Error\rSQL error code = -206\rColumn unknown\rCL.IPX\rAt line 1, column 8");
 
 QByteArray Conteudo(const QString& caminho)
 {
@@ -97,8 +99,8 @@ TEST_F(SqlExecutarTeste, ConexaoQueNaoVoltaTerminaOPrograma)
     EXPECT_EQ(vSQLTentativas, 5);
     const QStringList logs = ArquivosDeLogSQL();
     ASSERT_EQ(logs.size(), 1);
-    EXPECT_EQ(Conteudo(logs[0]), QByteArray("IbDac\r\nErro: ") + kRede.toLatin1()
-                                     + QByteArray("\r\n\r\nSQL: \r\nselect Ip from Celular"));
+    EXPECT_EQ(Conteudo(logs[0]),
+              QByteArray("IbDac\r\nErro: ") + kRede.toLatin1() + QByteArray("\r\n\r\nSQL: \r\nselect Ip from Celular"));
     ASSERT_EQ(dialogos.mostradas.size(), 1u);
     EXPECT_EQ(dialogos.mostradas[0].tipo, CaixaMostrada::Mensagem);
     EXPECT_EQ(dialogos.mostradas[0].texto,
@@ -165,7 +167,8 @@ TEST_F(SqlExecutarTeste, CaminhoEBytesDoLog)
          QStringLiteral("select 'ã'\r\nfrom T"), QStringLiteral("2023-03/2023-03-02_142530_SQL.LOG"),
          QByteArray("IbDac\r\nErro: Falhou \xE7\x80?\r\n\r\nSQL: \r\nselect '\xE3'\r\nfrom T")},
         {"SQL vazio", QDate(2023, 3, 2), QTime(9, 5, 7), kColuna, QString(),
-         QStringLiteral("2023-03/2023-03-02_090507_SQL.LOG"), QByteArray("IbDac\r\nErro: ") + kColuna.toLatin1() + "\r\n\r\n"},
+         QStringLiteral("2023-03/2023-03-02_090507_SQL.LOG"),
+         QByteArray("IbDac\r\nErro: ") + kColuna.toLatin1() + "\r\n\r\n"},
         {"iniciado antes da meia-noite, falha depois", QDate(2023, 3, 31), QTime(0, 0, 7), QStringLiteral("x"),
          QStringLiteral("s"), QStringLiteral("2023-03/2023-03-31_000007_SQL.LOG"),
          QByteArray("IbDac\r\nErro: x\r\n\r\nSQL: \r\ns")},
@@ -217,7 +220,8 @@ TEST_F(SqlExecutarTeste, CursorDeEsperaEDepoisOPadrao)
     execucoes = 0;
     FalhaVezes(1, kRede);
     ASSERT_TRUE(SQLExecutar(consulta, QStringLiteral("select Ip from Celular"), false, true));
-    EXPECT_TRUE(std::find(ambiente.cursores.begin(), ambiente.cursores.end(), Cursor::EsperaBanco) == ambiente.cursores.end());
+    EXPECT_TRUE(std::find(ambiente.cursores.begin(), ambiente.cursores.end(), Cursor::EsperaBanco)
+                == ambiente.cursores.end());
     EXPECT_EQ(ambiente.cursores.back(), Cursor::Padrao);
 }
 
@@ -385,7 +389,8 @@ TEST_F(SqlExecutarTeste, ConsultaNoMeioDasTentativasDevolveAsTentativas)
     EXPECT_EQ(vSQLTentativas, 5);
     EXPECT_EQ(ArquivosDeLogSQL().size(), 1);
     ASSERT_EQ(dialogos.mostradas.size(), 1u);
-    EXPECT_TRUE(dialogos.mostradas[0].texto.endsWith(QStringLiteral("O sistema será fechado,\r\nabra o sistema novamente.")));
+    EXPECT_TRUE(
+        dialogos.mostradas[0].texto.endsWith(QStringLiteral("O sistema será fechado,\r\nabra o sistema novamente.")));
     EXPECT_TRUE(ambiente.terminoPedido);
 }
 

@@ -3,12 +3,12 @@
 // the window is disabled, reads it and presses its button, as a user would.
 
 #include "Controles.h"
-#include "ServidorFirebird.h"
 #include "DescobertaDispositivosDupla.h"
 #include "JanelaNoServidor.h"
-#include "registro/Registro.h"
+#include "ServidorFirebird.h"
 #include "TabelaConfiguracoes.h"
 #include "firebird/ClienteFirebird.h"
+#include "registro/Registro.h"
 #include "uConfig.h"
 #include "uDmMaster.h"
 
@@ -67,8 +67,8 @@ protected:
             if (!caixa || !caixa->isVisible())
                 return;
             QAbstractButton* botao = caixa->buttons().value(0);
-            vistas.push_back({caixa->windowTitle(), caixa->text(), caixa->icon(), janela->isEnabled(),
-                              botao && botao->isEnabled()});
+            vistas.push_back(
+                {caixa->windowTitle(), caixa->text(), caixa->icon(), janela->isEnabled(), botao && botao->isEnabled()});
             if (botao && botao->isEnabled())
                 QTest::mouseClick(botao, Qt::LeftButton);
             else

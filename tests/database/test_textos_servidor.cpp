@@ -55,11 +55,10 @@ protected:
                     "CREATE EXCEPTION E_PRECO 'Preço inválido';\n"))
                 + QStringLiteral("/PRAVIX.GDB");
         // Quoted names exist only in a dialect 3 database.
-        bancoDialeto3 = servidor->CriaBanco(QStringLiteral(
-                            "CREATE TABLE \"Região\" (\"Descrição\" VARCHAR(20),\n"
-                            "  CONSTRAINT UQ_DESCRICAO UNIQUE (\"Descrição\"));\n"
-                            "INSERT INTO \"Região\" VALUES ('João');\n"),
-                            3)
+        bancoDialeto3 = servidor->CriaBanco(QStringLiteral("CREATE TABLE \"Região\" (\"Descrição\" VARCHAR(20),\n"
+                                                           "  CONSTRAINT UQ_DESCRICAO UNIQUE (\"Descrição\"));\n"
+                                                           "INSERT INTO \"Região\" VALUES ('João');\n"),
+                                            3)
                         + QStringLiteral("/PRAVIX.GDB");
         QDir(PastaLogSQL()).removeRecursively();
         DataDoSistema = QDate(2024, 5, 6);
@@ -106,8 +105,7 @@ TEST_F(TextosDoServidor, FalhaMostraELogaOTextoComoOServidorMandou)
          QStringLiteral("E_PRECO\rPreço inválido\rAt block line: 1, col: 24")},
         // The engine quotes the key's column from its metadata, in UTF-8,
         // and the value in the connection's set, on one line.
-        {"chave com nome acentuado", bancoDialeto3, 3,
-         QStringLiteral("insert into \"Região\" values ('João')"),
+        {"chave com nome acentuado", bancoDialeto3, 3, QStringLiteral("insert into \"Região\" values ('João')"),
          QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint \"UQ_DESCRICAO\" on table \"Região\"\r"
                         "Problematic key value is (\"Descrição\" = 'João')"),
          QStringLiteral("Já existe \"Região\" cadastrado com Descrição = 'João'!")},
@@ -162,7 +160,8 @@ TEST(DaLinhaDeStatus, CadaByteTemSeuCaractere)
     const Caso casos[] = {
         {"conjunto da conexao", "S\xE3o Paulo \x80 5", QStringLiteral("São Paulo € 5")},
         {"UTF-8", "Regi\xC3\xA3o \xE2\x82\xAC \xF0\x9F\x98\x80", QStringLiteral("Região € 😀")},
-        {"os dois na mesma linha", "(\"Descri\xC3\xA7\xC3\xA3o\" = 'Jo\xE3o')", QStringLiteral("(\"Descrição\" = 'João')")},
+        {"os dois na mesma linha", "(\"Descri\xC3\xA7\xC3\xA3o\" = 'Jo\xE3o')",
+         QStringLiteral("(\"Descrição\" = 'João')")},
         // None of these is UTF-8: each byte is one character of the code
         // page, also the five it leaves unassigned.
         {"sequencia cortada no fim", "Pre\xC3", QStringLiteral("PreÃ")},

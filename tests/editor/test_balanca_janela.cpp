@@ -10,8 +10,8 @@
 #include "JanelaTeste.h"
 #include "PortaSerialGravadora.h"
 #include "PortasCom.h"
-#include "formularios/TNumericEdit.h"
 #include "balanca/Balanca.h"
+#include "formularios/TNumericEdit.h"
 
 #include <QApplication>
 #include <QFile>
@@ -180,20 +180,17 @@ TEST_P(Leitura, MostraOResultadoSobOBotao)
 
 INSTANTIATE_TEST_SUITE_P(
     Balanca, Leitura,
-    ::testing::Values(CasoLeitura{"meio_quilo", 0.5, u"Peso recuperado 0,5"_s},
-                      CasoLeitura{"forma_geral", 1234.5678, u"Peso recuperado 1234,5678"_s},
-                      CasoLeitura{"um_grama", 0.001, u"Peso recuperado 0,001"_s},
-                      CasoLeitura{"zero", 0, TextoTempoEsgotado},
-                      CasoLeitura{"entre_menos_um_e_zero", -0.5, TextoTempoEsgotado},
-                      CasoLeitura{"instavel", -1, u"Peso Instavel ! \r\nTente Nova Leitura"_s},
-                      CasoLeitura{"instavel_fracao", -1.5, u"Peso Instavel ! \r\nTente Nova Leitura"_s},
-                      CasoLeitura{"negativo", -2, u"Peso Negativo !"_s},
-                      CasoLeitura{"negativo_fracao", -2.9, u"Peso Negativo !"_s},
-                      CasoLeitura{"sobrepeso", -10, u"Sobrepeso !"_s},
-                      CasoLeitura{"sobrepeso_fracao", -10.5, u"Sobrepeso !"_s},
-                      CasoLeitura{"outro_codigo", -3, u"Erro na leitura"_s},
-                      CasoLeitura{"erro_de_leitura", -9, u"Erro na leitura"_s},
-                      CasoLeitura{"abaixo_de_sobrepeso", -11, u"Erro na leitura"_s}),
+    ::testing::Values(
+        CasoLeitura{"meio_quilo", 0.5, u"Peso recuperado 0,5"_s},
+        CasoLeitura{"forma_geral", 1234.5678, u"Peso recuperado 1234,5678"_s},
+        CasoLeitura{"um_grama", 0.001, u"Peso recuperado 0,001"_s}, CasoLeitura{"zero", 0, TextoTempoEsgotado},
+        CasoLeitura{"entre_menos_um_e_zero", -0.5, TextoTempoEsgotado},
+        CasoLeitura{"instavel", -1, u"Peso Instavel ! \r\nTente Nova Leitura"_s},
+        CasoLeitura{"instavel_fracao", -1.5, u"Peso Instavel ! \r\nTente Nova Leitura"_s},
+        CasoLeitura{"negativo", -2, u"Peso Negativo !"_s}, CasoLeitura{"negativo_fracao", -2.9, u"Peso Negativo !"_s},
+        CasoLeitura{"sobrepeso", -10, u"Sobrepeso !"_s}, CasoLeitura{"sobrepeso_fracao", -10.5, u"Sobrepeso !"_s},
+        CasoLeitura{"outro_codigo", -3, u"Erro na leitura"_s}, CasoLeitura{"erro_de_leitura", -9, u"Erro na leitura"_s},
+        CasoLeitura{"abaixo_de_sobrepeso", -11, u"Erro na leitura"_s}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // --- The settings on screen -----------------------------------------------------
@@ -208,19 +205,14 @@ TEST_P(ModeloDaLista, ChegaComoOModeloDoMapa)
     EXPECT_EQ(balanca.modelo, GetParam().second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Balanca, ModeloDaLista,
-                         ::testing::Values(std::pair{-1, TModeloBalanca::balNenhum},
-                                           std::pair{0, TModeloBalanca::balNenhum},
-                                           std::pair{1, TModeloBalanca::balFilizola},
-                                           std::pair{2, TModeloBalanca::balToledo},
-                                           std::pair{3, TModeloBalanca::balToledo2090},
-                                           std::pair{4, TModeloBalanca::balUrano},
-                                           std::pair{5, TModeloBalanca::balLucasTec},
-                                           std::pair{6, TModeloBalanca::balMagna},
-                                           std::pair{7, TModeloBalanca::balDigitron},
-                                           std::pair{8, TModeloBalanca::balMagellan},
-                                           std::pair{9, TModeloBalanca::balUranoPOP},
-                                           std::pair{10, TModeloBalanca::balLider}));
+INSTANTIATE_TEST_SUITE_P(
+    Balanca, ModeloDaLista,
+    ::testing::Values(std::pair{-1, TModeloBalanca::balNenhum}, std::pair{0, TModeloBalanca::balNenhum},
+                      std::pair{1, TModeloBalanca::balFilizola}, std::pair{2, TModeloBalanca::balToledo},
+                      std::pair{3, TModeloBalanca::balToledo2090}, std::pair{4, TModeloBalanca::balUrano},
+                      std::pair{5, TModeloBalanca::balLucasTec}, std::pair{6, TModeloBalanca::balMagna},
+                      std::pair{7, TModeloBalanca::balDigitron}, std::pair{8, TModeloBalanca::balMagellan},
+                      std::pair{9, TModeloBalanca::balUranoPOP}, std::pair{10, TModeloBalanca::balLider}));
 
 TEST_F(TesteBalancaRoteiro, AjustesDaTelaChegamComoEstao)
 {

@@ -5,10 +5,10 @@
 #include "EmbaralhaSenha.h"
 #include "JanelaTeste.h"
 #include "LocalidadePadrao.h"
+#include "TabelaConfiguracoes.h"
 #include "formularios/TEditLimitado.h"
 #include "formularios/TNumericEdit.h"
 #include "formularios/TRadioGroup.h"
-#include "TabelaConfiguracoes.h"
 #include "ufrmSenha.h"
 
 #include <QComboBox>
@@ -98,8 +98,7 @@ TEST_F(Carga, CasosDeCarga)
 {
     const auto semErro = [](DialogosRoteiro& d) { EXPECT_TRUE(d.mostradas.empty()); };
     const CasoCarga casos[] = {
-        {"chave vazia: valores de ausencia",
-         [](TRegistry&) {},
+        {"chave vazia: valores de ausencia", [](TRegistry&) {},
          [&](TfrmPrincipal& j, DialogosRoteiro& d) {
              semErro(d);
              EXPECT_EQ(Controles(j)->EdUser->text(), QStringLiteral("SYSDBA"));
@@ -133,14 +132,11 @@ TEST_F(Carga, CasosDeCarga)
              EXPECT_FALSE(Controles(j)->eContador->isEnabled());
              EXPECT_EQ(Controles(j)->pgConfiguracao->currentWidget(), Controles(j)->tsPadrao);
          }},
-        {"USER vazio mostra SYSDBA",
-         [](TRegistry& r) { r.WriteString(QStringLiteral("USER"), QString()); },
+        {"USER vazio mostra SYSDBA", [](TRegistry& r) { r.WriteString(QStringLiteral("USER"), QString()); },
          [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->EdUser->text(), QStringLiteral("SYSDBA")); }},
-        {"USER gravado",
-         [](TRegistry& r) { r.WriteString(QStringLiteral("USER"), QStringLiteral("CAIXA")); },
+        {"USER gravado", [](TRegistry& r) { r.WriteString(QStringLiteral("USER"), QStringLiteral("CAIXA")); },
          [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->EdUser->text(), QStringLiteral("CAIXA")); }},
-        {"CNH vazio",
-         [](TRegistry& r) { r.WriteString(QStringLiteral("CNH"), QString()); },
+        {"CNH vazio", [](TRegistry& r) { r.WriteString(QStringLiteral("CNH"), QString()); },
          [](TfrmPrincipal& j, DialogosRoteiro&) {
              EXPECT_TRUE(Controles(j)->EdCNH->text().isEmpty());
              EXPECT_TRUE(Controles(j)->EdCNHCnf->text().isEmpty());
@@ -157,35 +153,31 @@ TEST_F(Carga, CasosDeCarga)
         {"LETRABANCO minuscula ou fora de A-D mantem a opcao",
          [](TRegistry& r) { r.WriteString(QStringLiteral("LETRABANCO"), QStringLiteral("b")); },
          [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->rgSelBanco->itemIndex(), 0); }},
-        {"LETRABANCO E",
-         [](TRegistry& r) { r.WriteString(QStringLiteral("LETRABANCO"), QStringLiteral("E")); },
+        {"LETRABANCO E", [](TRegistry& r) { r.WriteString(QStringLiteral("LETRABANCO"), QStringLiteral("E")); },
          [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->rgSelBanco->itemIndex(), 0); }},
-        {"LETRABANCO C",
-         [](TRegistry& r) { r.WriteString(QStringLiteral("LETRABANCO"), QStringLiteral("C")); },
+        {"LETRABANCO C", [](TRegistry& r) { r.WriteString(QStringLiteral("LETRABANCO"), QStringLiteral("C")); },
          [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->rgSelBanco->itemIndex(), 2); }},
-        {"LOJA 07",
-         [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("07")); },
-         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->cbxLoja->currentText(), QStringLiteral("07")); }},
-        {"LOJA 7",
-         [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("7")); },
-         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->cbxLoja->currentText(), QStringLiteral("07")); }},
-        {"LOJA 60",
-         [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("60")); },
-         [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->cbxLoja->currentText(), QStringLiteral("60")); }},
-        {"LOJA invalidas",
-         [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("61")); },
+        {"LOJA 07", [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("07")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_EQ(Controles(j)->cbxLoja->currentText(), QStringLiteral("07"));
+         }},
+        {"LOJA 7", [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("7")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_EQ(Controles(j)->cbxLoja->currentText(), QStringLiteral("07"));
+         }},
+        {"LOJA 60", [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("60")); },
+         [](TfrmPrincipal& j, DialogosRoteiro&) {
+             EXPECT_EQ(Controles(j)->cbxLoja->currentText(), QStringLiteral("60"));
+         }},
+        {"LOJA invalidas", [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("61")); },
          [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->cbxLoja->currentIndex(), -1); }},
-        {"LOJA 0",
-         [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("0")); },
+        {"LOJA 0", [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("0")); },
          [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->cbxLoja->currentIndex(), -1); }},
-        {"LOJA AB",
-         [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("AB")); },
+        {"LOJA AB", [](TRegistry& r) { r.WriteString(QStringLiteral("LOJA"), QStringLiteral("AB")); },
          [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_EQ(Controles(j)->cbxLoja->currentIndex(), -1); }},
-        {"POSSUI_IF s minusculo",
-         [](TRegistry& r) { r.WriteString(QStringLiteral("POSSUI_IF"), QStringLiteral("s")); },
+        {"POSSUI_IF s minusculo", [](TRegistry& r) { r.WriteString(QStringLiteral("POSSUI_IF"), QStringLiteral("s")); },
          [](TfrmPrincipal& j, DialogosRoteiro&) { EXPECT_FALSE(Controles(j)->POSSUI_IF->isChecked()); }},
-        {"POSSUI_IF S",
-         [](TRegistry& r) { r.WriteString(QStringLiteral("POSSUI_IF"), QStringLiteral("S")); },
+        {"POSSUI_IF S", [](TRegistry& r) { r.WriteString(QStringLiteral("POSSUI_IF"), QStringLiteral("S")); },
          [](TfrmPrincipal& j, DialogosRoteiro&) {
              EXPECT_TRUE(Controles(j)->POSSUI_IF->isChecked());
              EXPECT_EQ(Controles(j)->NbNFCeECF->currentIndex(), 0);
@@ -338,8 +330,7 @@ TEST_F(Carga, CasosDeCarga)
              EXPECT_TRUE(Controles(j)->MobileAvaliador_Local->isEnabled());
              EXPECT_EQ(Controles(j)->MobileAvaliador_Local->itemIndex(), 1);
          }},
-        {"avaliador desligado pinta os botoes de cinza",
-         [](TRegistry&) {},
+        {"avaliador desligado pinta os botoes de cinza", [](TRegistry&) {},
          [](TfrmPrincipal& j, DialogosRoteiro&) {
              EXPECT_FALSE(Controles(j)->btnCelularTestarAvaliador->isEnabled());
              EXPECT_FALSE(Controles(j)->btnCelularSimularAvaliacao->isEnabled());
@@ -699,8 +690,9 @@ TEST_F(Carga, ArquivoIlegivelEReportadoENaoESobrescrito)
     QDir().mkpath(QFileInfo(CaminhoRegistro()).path());
     QFile arquivo(CaminhoRegistro());
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    const QByteArray quebrado = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n"
-                                "\"Servidor\"=\"ok\"\n\"Segmento\"=dword:zz\n";
+    const QByteArray quebrado =
+        "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n"
+        "\"Servidor\"=\"ok\"\n\"Segmento\"=dword:zz\n";
     arquivo.write(quebrado);
     arquivo.close();
 

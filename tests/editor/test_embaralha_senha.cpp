@@ -57,7 +57,7 @@ std::optional<char16_t> Win1252PeloIconv(unsigned char byte)
 // unassigned ones as the C1 control of the same value.
 std::array<char16_t, 256> TabelaWin1252()
 {
-    std::array<char16_t, 256> tabela {};
+    std::array<char16_t, 256> tabela{};
     for (int byte = 0; byte < 256; ++byte)
         tabela[byte] = Win1252PeloIconv(static_cast<unsigned char>(byte)).value_or(static_cast<char16_t>(byte));
     return tabela;
@@ -94,9 +94,8 @@ TEST(CodigoWin1252, CharactersOutsideTheCodePageKeepTheirValue)
 {
     // C1 controls that the code page replaces, letters beyond Latin-1 that
     // are not among its 27, surrogate halves and the top code unit.
-    for (char16_t c : {char16_t(0x80), char16_t(0x85), char16_t(0x9F), char16_t(0x100),
-                       char16_t(0x410), char16_t(0x20AB), char16_t(0xD83D), char16_t(0xDE00),
-                       char16_t(0xFFFF)})
+    for (char16_t c : {char16_t(0x80), char16_t(0x85), char16_t(0x9F), char16_t(0x100), char16_t(0x410),
+                       char16_t(0x20AB), char16_t(0xD83D), char16_t(0xDE00), char16_t(0xFFFF)})
         EXPECT_EQ(CodigoWin1252(c), int(c)) << "U+" << std::hex << int(c);
 }
 
@@ -165,14 +164,12 @@ TEST_P(EmbaralhaForaDoCodigo, ComesBackAsTheCharacterOfItsLowByte)
     EXPECT_EQ(volta, u"x"_s + QChar(GetParam().volta) + u"y"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, EmbaralhaForaDoCodigo,
-                         ::testing::Values(CasoForaDoCodigo{u'\u0100', u'\u0000'},
-                                           CasoForaDoCodigo{u'\u0080', u'\u20AC'},
-                                           CasoForaDoCodigo{u'\u0085', u'\u2026'},
-                                           CasoForaDoCodigo{u'\u0410', u'\u0010'},
-                                           CasoForaDoCodigo{u'\u0162', u'\u0062'},
-                                           CasoForaDoCodigo{char16_t(0xD83D), u'\u003D'},
-                                           CasoForaDoCodigo{char16_t(0xFFFF), u'\u00FF'}));
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EmbaralhaForaDoCodigo,
+    ::testing::Values(CasoForaDoCodigo{u'\u0100', u'\u0000'}, CasoForaDoCodigo{u'\u0080', u'\u20AC'},
+                      CasoForaDoCodigo{u'\u0085', u'\u2026'}, CasoForaDoCodigo{u'\u0410', u'\u0010'},
+                      CasoForaDoCodigo{u'\u0162', u'\u0062'}, CasoForaDoCodigo{char16_t(0xD83D), u'\u003D'},
+                      CasoForaDoCodigo{char16_t(0xFFFF), u'\u00FF'}));
 
 TEST(EmbaralhaTexto, SameCharacterAtTwoPositionsGivesTwoStoredCharacters)
 {
@@ -204,8 +201,8 @@ TEST(EmbaralhaTexto, OnlyTheLowByteOfTheKeyMatters)
 TEST(EmbaralhaTexto, StoredTextCanHoldNul)
 {
     // Output byte 0 when byte(c) == (key - position) mod 256.
-    const quint16 chave = 0x2A64;             // low byte 0x64
-    const QString senha = u"cXa"_s;           // 'c' = 0x64 - 1, 'a' = 0x64 - 3
+    const quint16 chave = 0x2A64;   // low byte 0x64
+    const QString senha = u"cXa"_s; // 'c' = 0x64 - 1, 'a' = 0x64 - 3
     const QString guardada = EmbaralhaTexto(senha, chave);
     ASSERT_EQ(guardada.size(), 3);
     EXPECT_EQ(guardada[0], QChar(0));

@@ -6,21 +6,21 @@
 #include "Dialogos.h"
 #include "JanelaTeste.h"
 #include "LocalidadePadrao.h"
-#include "formularios/TNumericEdit.h"
 #include "TabelaConfiguracoes.h"
+#include "formularios/TNumericEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QMenu>
-#include <QTimer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -45,7 +45,6 @@ protected:
         QTest::keyClicks(edit, texto);
         return edit->text();
     }
-
 };
 
 TEST_F(Filtros, CaracteresAceitos)
@@ -151,7 +150,8 @@ TEST_F(Filtros, LimiteValeSoParaODigitado)
 
 TEST_F(Filtros, TabEShiftTabSaemDasEdicoesFiltradas)
 {
-    for (const char* nome : {"Gerente_Comissao", "EdVencdaCliPadrao", "EdTranfFornPadrao", "EdTranfCliePadrao", "COPIAS_ORCAMENTO"}) {
+    for (const char* nome :
+         {"Gerente_Comissao", "EdVencdaCliPadrao", "EdTranfFornPadrao", "EdTranfCliePadrao", "COPIAS_ORCAMENTO"}) {
         for (const bool paraTras : {false, true}) {
             SCOPED_TRACE(testing::Message() << nome << (paraTras ? " Shift+Tab" : " Tab"));
             QLineEdit* edit = Edit(nome);
@@ -243,8 +243,9 @@ TEST_F(Filtros, SeletorDoLogoSempreNaPastaDoPrograma)
     const auto& seletor = dialogos.mostradas[0];
     EXPECT_EQ(seletor.tipo, CaixaMostrada::Arquivo);
     EXPECT_EQ(seletor.legenda, QStringLiteral("Selecione o Logo"));
-    EXPECT_EQ(seletor.filtros, (QStringList{QStringLiteral("Arquivos BMP (*.bmp)"), QStringLiteral("Arquivos JPEG (*.jpg)"),
-                                            QStringLiteral("Todos os Arquivos (*.*)")}));
+    EXPECT_EQ(seletor.filtros,
+              (QStringList{QStringLiteral("Arquivos BMP (*.bmp)"), QStringLiteral("Arquivos JPEG (*.jpg)"),
+                           QStringLiteral("Todos os Arquivos (*.*)")}));
     EXPECT_EQ(seletor.pastaInicial, QCoreApplication::applicationDirPath());
     EXPECT_EQ(ui.NFeGeral_LogoMarca->text(), QStringLiteral("/tmp/logo.jpg"));
 
@@ -285,7 +286,6 @@ TEST_F(Filtros, SeletorDaPastaPerguntaAntesDeCriar)
     QTest::mouseClick(ui.sbtnPathSalvar, Qt::LeftButton);
     EXPECT_EQ(ui.NFeGeral_PathSalvar->text(), raiz.path());
 }
-
 
 // With the real dialogs: a new folder typed in the picker, "Não" to creating
 // it, and the picker opens again on the typed folder's existing part with
@@ -387,7 +387,8 @@ TEST_F(Filtros, EdicoesNumericasSoAceitamNumeros)
         SCOPED_TRACE(nome);
         QLineEdit* numero = Edit(nome);
         EXPECT_EQ(Digita(numero, QStringLiteral("abc")), QString());
-        EXPECT_EQ(Digita(numero, QStringLiteral("1x2") + decimal + QStringLiteral("5z")), QStringLiteral("12") + decimal + QStringLiteral("5"));
+        EXPECT_EQ(Digita(numero, QStringLiteral("1x2") + decimal + QStringLiteral("5z")),
+                  QStringLiteral("12") + decimal + QStringLiteral("5"));
 
         QGuiApplication::clipboard()->setText(QStringLiteral("9a"));
         numero->selectAll();
@@ -412,7 +413,8 @@ TEST_F(Filtros, EdicoesNumericasSoAceitamNumeros)
 // Delete works in the filtered edits as in any edit.
 TEST_F(Filtros, DeleteApagaNasEdicoesFiltradas)
 {
-    for (const char* nome : {"Gerente_Comissao", "EdVencdaCliPadrao", "EdTranfFornPadrao", "EdTranfCliePadrao", "COPIAS_ORCAMENTO"}) {
+    for (const char* nome :
+         {"Gerente_Comissao", "EdVencdaCliPadrao", "EdTranfFornPadrao", "EdTranfCliePadrao", "COPIAS_ORCAMENTO"}) {
         SCOPED_TRACE(nome);
         QLineEdit* edit = Edit(nome);
         Digita(edit, QStringLiteral("123"));
@@ -514,8 +516,8 @@ TEST_F(Filtros, EdicaoNumericaSoTomaONumeroComoOUsuarioEscreve)
         {u"0x10"_s, u"010"_s, u"7"_s},
         {u"inf"_s, QString(), u"7"_s},
         {u"nan"_s, QString(), u"7"_s},
-        {u"\u22123"_s, u"3"_s, u"7"_s},             // the typographic minus
-        {u"\u0661\u0662"_s, QString(), u"7"_s},  // Arabic-Indic digits
+        {u"\u22123"_s, u"3"_s, u"7"_s},         // the typographic minus
+        {u"\u0661\u0662"_s, QString(), u"7"_s}, // Arabic-Indic digits
     };
     janela->MostraGuia(4);
     janela->activateWindow();
@@ -563,17 +565,10 @@ TEST_F(Filtros, EdicaoNumericaNoMeioDoNumero)
         QString fica;
     };
     const Caso casos[] = {
-        {u"13"_s, 1, u"e"_s, u"13"_s},
-        {u"13"_s, 1, u"E"_s, u"13"_s},
-        {u"1,5"_s, 3, u"e-2"_s, u"1,52"_s},
-        {u"1,5"_s, 1, u","_s, u"1,5"_s},
-        {u"15"_s, 1, u","_s, u"1,5"_s},
-        {u"15"_s, 0, u"-"_s, u"-15"_s},
-        {u"15"_s, 0, u"+"_s, u"15"_s},
-        {u"15"_s, 1, u"-"_s, u"15"_s},
-        {u"-15"_s, 0, u"-"_s, u"-15"_s},
-        {u"15"_s, 1, u" "_s, u"15"_s},
-        {u"15"_s, 1, u"."_s, u"15"_s},
+        {u"13"_s, 1, u"e"_s, u"13"_s},   {u"13"_s, 1, u"E"_s, u"13"_s},  {u"1,5"_s, 3, u"e-2"_s, u"1,52"_s},
+        {u"1,5"_s, 1, u","_s, u"1,5"_s}, {u"15"_s, 1, u","_s, u"1,5"_s}, {u"15"_s, 0, u"-"_s, u"-15"_s},
+        {u"15"_s, 0, u"+"_s, u"15"_s},   {u"15"_s, 1, u"-"_s, u"15"_s},  {u"-15"_s, 0, u"-"_s, u"-15"_s},
+        {u"15"_s, 1, u" "_s, u"15"_s},   {u"15"_s, 1, u"."_s, u"15"_s},
     };
     janela->MostraGuia(4);
     QLineEdit* numero = Edit("desconto_venda");

@@ -3,9 +3,9 @@
 
 #include "Controles.h"
 #include "JanelaTeste.h"
+#include "TabelaConfiguracoes.h"
 #include "formularios/TNumericEdit.h"
 #include "formularios/TRadioGroup.h"
-#include "TabelaConfiguracoes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,37 +36,147 @@ const QString SenhaConhecidaGuardada = u"€ÓÍÖÝ½òZ"_s;
 
 // The 141 values in the order the save writes them, written out here rather
 // than taken from the settings table, so that a moved row shows.
-const QStringList OrdemDaGravacao = {
-    u"Servidor"_s, u"DbPorta"_s, u"ServidorB"_s, u"ServidorC"_s, u"USER"_s, u"CNH"_s, u"SENH"_s, u"Caminho"_s,
-    u"LOCAL_SERVER"_s, u"CONJUNTO_DE_CARACTERES"_s, u"ServidorLETRA"_s, u"LOCAL_SERVERLETRA"_s,
-    u"CONJUNTO_DE_CARACTERESLETRA"_s, u"UsaBancoOffLine"_s, u"USA_VARIOS_BANCOS"_s, u"LETRABANCO"_s,
-    u"CaminhoA"_s, u"CaminhoB"_s, u"CaminhoC"_s, u"CaminhoD"_s, u"desconto_venda"_s, u"Dia_Parcela"_s,
-    u"Venda_CliPadrao"_s, u"TANSF_FORN_PADRAO"_s, u"TANSF_CLI_PADRAO"_s, u"Gerente_Comissao"_s,
-    u"Porta_ImpressoraLocal"_s, u"Porta_ImpressoraEtiqueta"_s, u"Segmento"_s, u"ICMS_7"_s, u"ICMS_12"_s,
-    u"ICMS_17"_s, u"ICMS_25"_s, u"ISENTO"_s, u"SUBS_TRIB"_s, u"MSG_IF"_s, u"COPIAS_TEF"_s,
-    u"COPIAS_ORCAMENTO"_s, u"LOJA"_s, u"CONSISTIR_ESTOQUE"_s, u"baixa_orcamento"_s, u"CONF_PLACA_VENDA"_s,
-    u"CONF_TRANSF"_s, u"SENHA_LIBERACAO"_s, u"TIPO_COMISSAO"_s, u"GRADE_UNICA"_s, u"GRADE_CONS_LOJAS"_s,
-    u"ESTOQUE_TOTAL"_s, u"EXIBIR_EMBALAGEM"_s, u"EXIBIR_ICMS"_s, u"MobileAvaliador_Ativar"_s,
-    u"MobileAvaliador_Local"_s, u"VR_DUPLICATA"_s, u"HORA_ENCOMENDA"_s, u"IMPRIME_ORCAMENTO"_s,
-    u"PROMOCAO_PDV"_s, u"ESC_PDV"_s, u"CONFIRMA_DATA"_s, u"IF"_s, u"COM"_s, u"CARGA_AUTOMATICA"_s,
-    u"LIMPA_MOV"_s, u"APAGA_TUDO"_s, u"DT_VALIDADE"_s, u"PROCESSA_MOVIMENTO"_s, u"TIPO_TEF"_s, u"ACBrTipoTEF"_s,
-    u"ACBrTefGP"_s, u"ACBrTefQRCode"_s, u"TIPO_PROMOCAO"_s, u"CONFIRMA_PRECO"_s, u"CONFIRMA_PRECO_TROCA"_s,
-    u"ALIQUOTA"_s, u"EXIBE_CONDPAGTO"_s, u"PERMITE_ORCAMENTO"_s, u"UTILIZAR_ST"_s, u"APARENCIA"_s,
-    u"CREDIARIO"_s, u"POSSUI_GAVETA"_s, u"DESCRICAO"_s, u"EAN13"_s, u"CONFEITARIA"_s,
-    u"IMPRESSORA_RESTAURANTE"_s, u"PROMOCAOENTREDATAS"_s, u"Impressora_Confeitaria"_s, u"Impressora_Salgado"_s,
-    u"QTD_FRACIONADA"_s, u"TROCANODESCONTO"_s, u"POSSUI_BALANCA"_s, u"BalancaModelo"_s, u"BalancaPorta"_s,
-    u"BalancaBaud"_s, u"BalancaData"_s, u"BalancaParity"_s, u"BalancaStop"_s, u"BalancaHandShake"_s,
-    u"BalancaTimeOut"_s, u"BalancaMonitorar"_s, u"VidalinkDiretorio"_s, u"LJ_CODCLI"_s, u"CONTAPED"_s,
-    u"NUMCONTAPED"_s, u"NUMCONTAPED2"_s, u"NUMCONTAPED3"_s, u"TXENTREGA"_s, u"Caixa_Num"_s, u"NFCe"_s,
-    u"NFePrint_Drive"_s, u"NFePrint_DevicePorta"_s, u"NFePrint_DeviceBaud"_s, u"NFePrint_PaginaDeCodigo"_s,
-    u"NFCePrint_Windows"_s, u"NFCePrint_Windows_MargemSuperior"_s, u"NFCePrint_Windows_MargemInferior"_s,
-    u"NFCePrint_Windows_MargemEsquerda"_s, u"NFCePrint_Windows_MargemDireita"_s, u"NFeGeral_TpDanfe"_s,
-    u"NFeGeral_FormaEmis"_s, u"NFeGeral_LogoMarca"_s, u"NFeGeral_Salvar"_s, u"NFeGeral_PathSalvar"_s,
-    u"NFeWebServ_TpAmb"_s, u"NFeWebServ_Visualizar"_s, u"NFeWebServ_AjustarAut"_s, u"NFeWebServ_Aguardar"_s,
-    u"NFeWebServ_Tentativas"_s, u"NFeWebServ_Intervalo"_s, u"ProxyHost"_s, u"ProxyPorta"_s, u"ProxyUser"_s,
-    u"ProxySenha"_s, u"SAT"_s, u"SAT_Modelo"_s, u"SAT_CodAtivacao"_s, u"SAT_NomeDLL"_s, u"SAT_UTF8"_s,
-    u"SAT_FormatXML"_s, u"SAT_PagCod"_s, u"SAT_Versao"_s, u"SAT_SwHAssinatura"_s, u"POSSUI_IF"_s
-};
+const QStringList OrdemDaGravacao = {u"Servidor"_s,
+                                     u"DbPorta"_s,
+                                     u"ServidorB"_s,
+                                     u"ServidorC"_s,
+                                     u"USER"_s,
+                                     u"CNH"_s,
+                                     u"SENH"_s,
+                                     u"Caminho"_s,
+                                     u"LOCAL_SERVER"_s,
+                                     u"CONJUNTO_DE_CARACTERES"_s,
+                                     u"ServidorLETRA"_s,
+                                     u"LOCAL_SERVERLETRA"_s,
+                                     u"CONJUNTO_DE_CARACTERESLETRA"_s,
+                                     u"UsaBancoOffLine"_s,
+                                     u"USA_VARIOS_BANCOS"_s,
+                                     u"LETRABANCO"_s,
+                                     u"CaminhoA"_s,
+                                     u"CaminhoB"_s,
+                                     u"CaminhoC"_s,
+                                     u"CaminhoD"_s,
+                                     u"desconto_venda"_s,
+                                     u"Dia_Parcela"_s,
+                                     u"Venda_CliPadrao"_s,
+                                     u"TANSF_FORN_PADRAO"_s,
+                                     u"TANSF_CLI_PADRAO"_s,
+                                     u"Gerente_Comissao"_s,
+                                     u"Porta_ImpressoraLocal"_s,
+                                     u"Porta_ImpressoraEtiqueta"_s,
+                                     u"Segmento"_s,
+                                     u"ICMS_7"_s,
+                                     u"ICMS_12"_s,
+                                     u"ICMS_17"_s,
+                                     u"ICMS_25"_s,
+                                     u"ISENTO"_s,
+                                     u"SUBS_TRIB"_s,
+                                     u"MSG_IF"_s,
+                                     u"COPIAS_TEF"_s,
+                                     u"COPIAS_ORCAMENTO"_s,
+                                     u"LOJA"_s,
+                                     u"CONSISTIR_ESTOQUE"_s,
+                                     u"baixa_orcamento"_s,
+                                     u"CONF_PLACA_VENDA"_s,
+                                     u"CONF_TRANSF"_s,
+                                     u"SENHA_LIBERACAO"_s,
+                                     u"TIPO_COMISSAO"_s,
+                                     u"GRADE_UNICA"_s,
+                                     u"GRADE_CONS_LOJAS"_s,
+                                     u"ESTOQUE_TOTAL"_s,
+                                     u"EXIBIR_EMBALAGEM"_s,
+                                     u"EXIBIR_ICMS"_s,
+                                     u"MobileAvaliador_Ativar"_s,
+                                     u"MobileAvaliador_Local"_s,
+                                     u"VR_DUPLICATA"_s,
+                                     u"HORA_ENCOMENDA"_s,
+                                     u"IMPRIME_ORCAMENTO"_s,
+                                     u"PROMOCAO_PDV"_s,
+                                     u"ESC_PDV"_s,
+                                     u"CONFIRMA_DATA"_s,
+                                     u"IF"_s,
+                                     u"COM"_s,
+                                     u"CARGA_AUTOMATICA"_s,
+                                     u"LIMPA_MOV"_s,
+                                     u"APAGA_TUDO"_s,
+                                     u"DT_VALIDADE"_s,
+                                     u"PROCESSA_MOVIMENTO"_s,
+                                     u"TIPO_TEF"_s,
+                                     u"ACBrTipoTEF"_s,
+                                     u"ACBrTefGP"_s,
+                                     u"ACBrTefQRCode"_s,
+                                     u"TIPO_PROMOCAO"_s,
+                                     u"CONFIRMA_PRECO"_s,
+                                     u"CONFIRMA_PRECO_TROCA"_s,
+                                     u"ALIQUOTA"_s,
+                                     u"EXIBE_CONDPAGTO"_s,
+                                     u"PERMITE_ORCAMENTO"_s,
+                                     u"UTILIZAR_ST"_s,
+                                     u"APARENCIA"_s,
+                                     u"CREDIARIO"_s,
+                                     u"POSSUI_GAVETA"_s,
+                                     u"DESCRICAO"_s,
+                                     u"EAN13"_s,
+                                     u"CONFEITARIA"_s,
+                                     u"IMPRESSORA_RESTAURANTE"_s,
+                                     u"PROMOCAOENTREDATAS"_s,
+                                     u"Impressora_Confeitaria"_s,
+                                     u"Impressora_Salgado"_s,
+                                     u"QTD_FRACIONADA"_s,
+                                     u"TROCANODESCONTO"_s,
+                                     u"POSSUI_BALANCA"_s,
+                                     u"BalancaModelo"_s,
+                                     u"BalancaPorta"_s,
+                                     u"BalancaBaud"_s,
+                                     u"BalancaData"_s,
+                                     u"BalancaParity"_s,
+                                     u"BalancaStop"_s,
+                                     u"BalancaHandShake"_s,
+                                     u"BalancaTimeOut"_s,
+                                     u"BalancaMonitorar"_s,
+                                     u"VidalinkDiretorio"_s,
+                                     u"LJ_CODCLI"_s,
+                                     u"CONTAPED"_s,
+                                     u"NUMCONTAPED"_s,
+                                     u"NUMCONTAPED2"_s,
+                                     u"NUMCONTAPED3"_s,
+                                     u"TXENTREGA"_s,
+                                     u"Caixa_Num"_s,
+                                     u"NFCe"_s,
+                                     u"NFePrint_Drive"_s,
+                                     u"NFePrint_DevicePorta"_s,
+                                     u"NFePrint_DeviceBaud"_s,
+                                     u"NFePrint_PaginaDeCodigo"_s,
+                                     u"NFCePrint_Windows"_s,
+                                     u"NFCePrint_Windows_MargemSuperior"_s,
+                                     u"NFCePrint_Windows_MargemInferior"_s,
+                                     u"NFCePrint_Windows_MargemEsquerda"_s,
+                                     u"NFCePrint_Windows_MargemDireita"_s,
+                                     u"NFeGeral_TpDanfe"_s,
+                                     u"NFeGeral_FormaEmis"_s,
+                                     u"NFeGeral_LogoMarca"_s,
+                                     u"NFeGeral_Salvar"_s,
+                                     u"NFeGeral_PathSalvar"_s,
+                                     u"NFeWebServ_TpAmb"_s,
+                                     u"NFeWebServ_Visualizar"_s,
+                                     u"NFeWebServ_AjustarAut"_s,
+                                     u"NFeWebServ_Aguardar"_s,
+                                     u"NFeWebServ_Tentativas"_s,
+                                     u"NFeWebServ_Intervalo"_s,
+                                     u"ProxyHost"_s,
+                                     u"ProxyPorta"_s,
+                                     u"ProxyUser"_s,
+                                     u"ProxySenha"_s,
+                                     u"SAT"_s,
+                                     u"SAT_Modelo"_s,
+                                     u"SAT_CodAtivacao"_s,
+                                     u"SAT_NomeDLL"_s,
+                                     u"SAT_UTF8"_s,
+                                     u"SAT_FormatXML"_s,
+                                     u"SAT_PagCod"_s,
+                                     u"SAT_Versao"_s,
+                                     u"SAT_SwHAssinatura"_s,
+                                     u"POSSUI_IF"_s};
 
 class Gravacao : public JanelaTeste {
 protected:
@@ -104,8 +214,7 @@ protected:
 TEST_F(Gravacao, CasosDeGravacao)
 {
     const CasoGravacao casos[] = {
-        {"tudo gravado, com a caixa de sucesso",
-         [](Ui_&) {},
+        {"tudo gravado, com a caixa de sucesso", [](Ui_&) {},
          [](TRegistry& r, Ui_&, DialogosRoteiro& d) {
              EXPECT_EQ(d.Textos(), QStringList{Sucesso});
              EXPECT_EQ(d.mostradas.back().legenda, QStringLiteral("informação"));
@@ -139,7 +248,8 @@ TEST_F(Gravacao, CasosDeGravacao)
              ui.Notebook1->setCurrentIndex(3);
          },
          [](TRegistry& r, Ui_& ui, DialogosRoteiro& d) {
-             EXPECT_EQ(d.Textos(), QStringList{QStringLiteral("A \"Senha\" não confere com a \"senha de confirmação\" digitada!")});
+             EXPECT_EQ(d.Textos(),
+                       QStringList{QStringLiteral("A \"Senha\" não confere com a \"senha de confirmação\" digitada!")});
              EXPECT_EQ(d.mostradas.back().legenda, QStringLiteral("Pravix Config"));
              EXPECT_EQ(ui.Notebook1->currentIndex(), 0);
              EXPECT_TRUE(ui.EdCNH->hasFocus());
@@ -167,8 +277,8 @@ TEST_F(Gravacao, CasosDeGravacao)
              ui.edDiretorioA->setText(QStringLiteral("C:\\A"));
          },
          [](TRegistry& r, Ui_& ui, DialogosRoteiro& d) {
-             EXPECT_EQ(d.Textos(),
-                       QStringList{QStringLiteral("O campo \"servidor\" e/ou \"Endereço\" do banco online não está preenchido!")});
+             EXPECT_EQ(d.Textos(), QStringList{QStringLiteral(
+                                       "O campo \"servidor\" e/ou \"Endereço\" do banco online não está preenchido!")});
              EXPECT_FALSE(ui.cbUsarVarBan->isChecked());
              EXPECT_EQ(ui.pgConfiguracao->currentWidget(), ui.tsVarBancos);
              EXPECT_EQ(ui.Notebook1->currentIndex(), 0);
@@ -215,8 +325,7 @@ TEST_F(Gravacao, CasosDeGravacao)
              EXPECT_EQ(ui.Notebook1->currentIndex(), 2);
              EXPECT_FALSE(r.ValueExists(QStringLiteral("COPIAS_TEF")));
          }},
-        {"sem modo fiscal as copias nao importam",
-         [](Ui_& ui) { ui.COPIAS_TEF->setText(QStringLiteral("0")); },
+        {"sem modo fiscal as copias nao importam", [](Ui_& ui) { ui.COPIAS_TEF->setText(QStringLiteral("0")); },
          [](TRegistry&, Ui_&, DialogosRoteiro& d) { EXPECT_EQ(d.Textos(), QStringList{Sucesso}); }},
         {"copias vazias com modo fiscal: erro de conversao, nada gravado",
          [](Ui_& ui) {
@@ -247,14 +356,12 @@ TEST_F(Gravacao, CasosDeGravacao)
              EXPECT_EQ(d.Textos(), QStringList{Sucesso});
              EXPECT_EQ(r.ReadInteger(QStringLiteral("NFeWebServ_TpAmb")), -1);
          }},
-        {"hora invalida vira 01:00",
-         [](Ui_& ui) { ui.edHora->setText(QStringLiteral("25:00")); },
+        {"hora invalida vira 01:00", [](Ui_& ui) { ui.edHora->setText(QStringLiteral("25:00")); },
          [](TRegistry& r, Ui_& ui, DialogosRoteiro&) {
              EXPECT_EQ(r.ReadString(QStringLiteral("HORA_ENCOMENDA")), QStringLiteral("01:00"));
              EXPECT_EQ(ui.edHora->text(), QStringLiteral("01:00"));
          }},
-        {"hora em branco vira 01:00",
-         [](Ui_& ui) { ui.edHora->clear(); },
+        {"hora em branco vira 01:00", [](Ui_& ui) { ui.edHora->clear(); },
          [](TRegistry& r, Ui_&, DialogosRoteiro&) {
              EXPECT_EQ(r.ReadString(QStringLiteral("HORA_ENCOMENDA")), QStringLiteral("01:00"));
          }},
@@ -305,14 +412,12 @@ TEST_F(Gravacao, CasosDeGravacao)
          [](TRegistry& r, Ui_&, DialogosRoteiro&) {
              EXPECT_EQ(r.ReadString(QStringLiteral("NFCePrint_Windows")), QStringLiteral("Beta"));
          }},
-        {"nenhum banco escolhido mantem a letra",
-         [](Ui_& ui) { ui.rgSelBanco->setItemIndex(-1); },
+        {"nenhum banco escolhido mantem a letra", [](Ui_& ui) { ui.rgSelBanco->setItemIndex(-1); },
          [](TRegistry& r, Ui_&, DialogosRoteiro& d) {
              EXPECT_EQ(d.Textos(), QStringList{Sucesso});
              EXPECT_EQ(r.ReadString(QStringLiteral("LETRABANCO")), QStringLiteral("D"));
          }},
-        {"velocidade sem escolha grava 0",
-         [](Ui_& ui) { ui.NFePrint_DeviceVelocidade->setCurrentIndex(-1); },
+        {"velocidade sem escolha grava 0", [](Ui_& ui) { ui.NFePrint_DeviceVelocidade->setCurrentIndex(-1); },
          [](TRegistry& r, Ui_&, DialogosRoteiro&) {
              EXPECT_EQ(r.ReadInteger(QStringLiteral("NFePrint_DeviceBaud")), 0);
          }},

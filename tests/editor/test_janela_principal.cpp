@@ -3,12 +3,12 @@
 
 #include "Controles.h"
 #include "JanelaTeste.h"
-#include "formularios/JanelaSemBorda.h"
 #include "PravixConfig.h"
-#include "TelaAvaliador.h"
-#include "TelaConexao.h"
 #include "ProgramaXvfb.h"
 #include "TabelaConfiguracoes.h"
+#include "TelaAvaliador.h"
+#include "TelaConexao.h"
+#include "formularios/JanelaSemBorda.h"
 #include "uDmMaster.h"
 #include "ufrmSenha.h"
 
@@ -40,7 +40,8 @@ TEST_F(JanelaPrincipal, BotoesDoMenuSaoUmGrupoComUmSoPressionado)
 {
     auto janela = CriaJanela();
     QAbstractButton* botoes[] = {Controles(janela)->btnMenuBancoDeDados, Controles(janela)->btnMenuSegmentoComercial,
-                                 Controles(janela)->btnMenuNfceSatEcf, Controles(janela)->btnMenuGeral, Controles(janela)->btnMenuVendas};
+                                 Controles(janela)->btnMenuNfceSatEcf, Controles(janela)->btnMenuGeral,
+                                 Controles(janela)->btnMenuVendas};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         QTest::mouseClick(botoes[i], Qt::LeftButton);
@@ -119,16 +120,16 @@ TEST(RegraDaTela, PosicaoDeDescanso)
         QPoint esperado;
     };
     const Caso casos[] = {
-        {{10, 20, 300, 200}, {1024, 768}, {10, 20}},          // inside: unchanged
-        {{-40, 20, 300, 200}, {1024, 768}, {0, 20}},          // past the left edge
-        {{10, -5, 300, 200}, {1024, 768}, {10, 0}},           // past the top
-        {{900, 20, 300, 200}, {1024, 768}, {724, 20}},        // right edge back on the screen
-        {{10, 700, 300, 200}, {1024, 768}, {10, 568}},        // bottom edge back on the screen
-        {{-10, 900, 300, 200}, {1024, 768}, {0, 568}},        // two corrections at once
-        {{50, 40, 1009, 530}, {800, 600}, {0, 40}},           // wider than the screen: rests at left 0
+        {{10, 20, 300, 200}, {1024, 768}, {10, 20}},   // inside: unchanged
+        {{-40, 20, 300, 200}, {1024, 768}, {0, 20}},   // past the left edge
+        {{10, -5, 300, 200}, {1024, 768}, {10, 0}},    // past the top
+        {{900, 20, 300, 200}, {1024, 768}, {724, 20}}, // right edge back on the screen
+        {{10, 700, 300, 200}, {1024, 768}, {10, 568}}, // bottom edge back on the screen
+        {{-10, 900, 300, 200}, {1024, 768}, {0, 568}}, // two corrections at once
+        {{50, 40, 1009, 530}, {800, 600}, {0, 40}},    // wider than the screen: rests at left 0
         {{-300, -300, 1009, 530}, {800, 600}, {0, 0}},
-        {{100, 100, 300, 900}, {1024, 768}, {100, 0}},        // taller than the screen: rests at top 0
-        {{724, 568, 300, 200}, {1024, 768}, {724, 568}},      // exactly on the edges
+        {{100, 100, 300, 900}, {1024, 768}, {100, 0}},   // taller than the screen: rests at top 0
+        {{724, 568, 300, 200}, {1024, 768}, {724, 568}}, // exactly on the edges
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(testing::Message() << caso.janela.x() << "," << caso.janela.y());
@@ -164,7 +165,8 @@ TEST_F(JanelaPrincipal, ArrastaPelaBarraOuPeloTituloComQualquerBotao)
     janela->show();
     janela->move(0, 0);
     QApplication::processEvents();
-    for (QWidget* alca : {static_cast<QWidget*>(Controles(janela)->pnlFormCaprion), static_cast<QWidget*>(Controles(janela)->lblFormCaption)}) {
+    for (QWidget* alca : {static_cast<QWidget*>(Controles(janela)->pnlFormCaprion),
+                          static_cast<QWidget*>(Controles(janela)->lblFormCaption)}) {
         for (Qt::MouseButton botao : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
             SCOPED_TRACE(testing::Message() << alca->objectName().toStdString() << " " << botao);
             janela->move(0, 0);
@@ -174,16 +176,19 @@ TEST_F(JanelaPrincipal, ArrastaPelaBarraOuPeloTituloComQualquerBotao)
             QMouseEvent pressiona(QEvent::MouseButtonPress, local, global, botao, botao, Qt::NoModifier);
             QApplication::sendEvent(alca, &pressiona);
             const QPoint destino = global + QPoint(0, 40);
-            QMouseEvent move(QEvent::MouseMove, alca->mapFromGlobal(destino), destino, Qt::NoButton, botao, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, alca->mapFromGlobal(destino), destino, Qt::NoButton, botao,
+                             Qt::NoModifier);
             QApplication::sendEvent(alca, &move);
-            QMouseEvent solta(QEvent::MouseButtonRelease, alca->mapFromGlobal(destino), destino, botao, Qt::NoButton, Qt::NoModifier);
+            QMouseEvent solta(QEvent::MouseButtonRelease, alca->mapFromGlobal(destino), destino, botao, Qt::NoButton,
+                              Qt::NoModifier);
             QApplication::sendEvent(alca, &solta);
             QApplication::processEvents();
             const QPoint parada = janela->pos();
             EXPECT_EQ(parada.y(), qMin(40, TamanhoTelaPrincipal().height() - janela->height()));
             // Released: the window no longer follows the mouse.
             const QPoint depois = destino + QPoint(30, 30);
-            QMouseEvent segue(QEvent::MouseMove, alca->mapFromGlobal(depois), depois, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QMouseEvent segue(QEvent::MouseMove, alca->mapFromGlobal(depois), depois, Qt::NoButton, Qt::NoButton,
+                              Qt::NoModifier);
             QApplication::sendEvent(alca, &segue);
             QApplication::processEvents();
             EXPECT_EQ(janela->pos(), parada);
@@ -200,7 +205,8 @@ TEST_F(JanelaPrincipal, FecharNaoGravaNemPergunta)
     const QByteArray antes = arquivo.readAll();
     arquivo.close();
 
-    for (QAbstractButton* fechar : {static_cast<QAbstractButton*>(Controles(janela)->scButton1), static_cast<QAbstractButton*>(Controles(janela)->btnClose)}) {
+    for (QAbstractButton* fechar : {static_cast<QAbstractButton*>(Controles(janela)->scButton1),
+                                    static_cast<QAbstractButton*>(Controles(janela)->btnClose)}) {
         janela->show();
         Controles(janela)->edServidor->setText(QStringLiteral("mudou"));
         QTest::mouseClick(fechar, Qt::LeftButton);
@@ -250,7 +256,9 @@ TEST_F(JanelaPrincipal, SenhaAceitaMostraAJanelaNoBancoDeDados)
     EXPECT_FALSE(ambiente.terminoPedido);
     EXPECT_TRUE(janela->isVisible());
     const QSize tela = TamanhoTelaPrincipal();
-    EXPECT_EQ(janela->pos(), PosicaoNaTela(QRect(QPoint((tela.width() - 1009) / 2, (tela.height() - 530) / 2), QSize(1009, 530)), tela));
+    EXPECT_EQ(
+        janela->pos(),
+        PosicaoNaTela(QRect(QPoint((tela.width() - 1009) / 2, (tela.height() - 530) / 2), QSize(1009, 530)), tela));
     EXPECT_EQ(Controles(janela)->Notebook1->currentIndex(), 0);
     EXPECT_TRUE(dialogos.mostradas.empty());
 }
@@ -279,7 +287,9 @@ TEST_F(JanelaPrincipal, CaixaDaPrimeiraExibicaoSobreAJanelaJaPosta)
     ASSERT_EQ(dialogos.Caixas().size(), 1);
     EXPECT_TRUE(dialogos.Caixas().constFirst().startsWith(QStringLiteral("Deverá selecionar")));
     const QSize tela = TamanhoTelaPrincipal();
-    EXPECT_EQ(janela->pos(), PosicaoNaTela(QRect(QPoint((tela.width() - 1009) / 2, (tela.height() - 530) / 2), QSize(1009, 530)), tela));
+    EXPECT_EQ(
+        janela->pos(),
+        PosicaoNaTela(QRect(QPoint((tela.width() - 1009) / 2, (tela.height() - 530) / 2), QSize(1009, 530)), tela));
     EXPECT_EQ(dono, janela->geometry());
 }
 
@@ -337,11 +347,13 @@ TEST_F(JanelaPrincipalNaTela, ToqueRapidoNoTituloNaoPrendeAJanela)
         SCOPED_TRACE(testing::Message() << alca.x());
         const QRect antes = Geometria(principal);
         const QPoint ponteiro = antes.topLeft() + alca;
-        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(ponteiro.x()), QString::number(ponteiro.y())});
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(ponteiro.x()),
+                 QString::number(ponteiro.y())});
         Xdotool({QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mouseup"), QStringLiteral("1")});
         QThread::msleep(200);
         for (int passo = 1; passo <= 4; ++passo) {
-            Xdotool({QStringLiteral("mousemove"), QString::number(ponteiro.x() - 30 * passo), QString::number(ponteiro.y() + 20 * passo)});
+            Xdotool({QStringLiteral("mousemove"), QString::number(ponteiro.x() - 30 * passo),
+                     QString::number(ponteiro.y() + 20 * passo)});
             QThread::msleep(60);
         }
         QThread::msleep(300);

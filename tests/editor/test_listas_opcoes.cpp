@@ -49,7 +49,7 @@ protected:
 
     QWidget janela;
     DescobertaDispositivosDupla maquina;
-    DescobertaDispositivosInstalada instalada {maquina};
+    DescobertaDispositivosInstalada instalada{maquina};
 };
 
 struct CasoListaFixa {
@@ -75,25 +75,30 @@ TEST_P(ListaFixa, ReplacesTheDesignedItemsAndSelects)
 INSTANTIATE_TEST_SUITE_P(
     Listas, ListaFixa,
     ::testing::Values(
-        CasoListaFixa {"ACBrTefGP", &CarregaGerenciadoresTEF,
-                       {u"Nenhum"_s, u"TefDial"_s, u"TefDisc"_s, u"HiperTef"_s, u"CliSiTef"_s,
-                        u"TefGpu"_s, u"VeSPague"_s, u"Banese"_s, u"TefAuttar"_s, u"GoodCard"_s,
-                        u"FoxWin"_s, u"CliDTEF"_s, u"Petrocard"_s, u"CrediShop"_s, u"TicketCar"_s,
-                        u"ConvCard"_s, u"Cappta"_s, u"PayGo"_s, u"PayGoWeb"_s},
-                       0, u"Nenhum"_s},
-        CasoListaFixa {"ACBrTefQRCode", &CarregaOpcoesQRCode,
-                       {u"Não Suportado"_s, u"Auto"_s, u"Exibir no PinPad"_s, u"Exibir na Tela"_s},
-                       1, u"Auto"_s},
-        CasoListaFixa {"NFePrint_DeviceVelocidade", &CarregaVelocidades, {u"9600"_s, u"115200"_s}, 0,
-                       u"9600"_s},
-        CasoListaFixa {"NFePrint_PaginaDeCodigo", &CarregaPaginasDeCodigo,
-                       {u"pcNone"_s, u"pc437"_s, u"pc850"_s, u"pc852"_s, u"pc860"_s, u"pcUTF8"_s,
-                        u"pc1252"_s},
-                       6, u"pc1252"_s},
-        CasoListaFixa {"SAT_Modelo", &CarregaModelosSAT,
-                       {u"satNenhum"_s, u"satDinamico_cdecl"_s, u"satDinamico_stdcall"_s,
-                        u"mfe_Integrador_XML"_s},
-                       -1, QString()}),
+        CasoListaFixa{"ACBrTefGP",
+                      &CarregaGerenciadoresTEF,
+                      {u"Nenhum"_s, u"TefDial"_s, u"TefDisc"_s, u"HiperTef"_s, u"CliSiTef"_s, u"TefGpu"_s,
+                       u"VeSPague"_s, u"Banese"_s, u"TefAuttar"_s, u"GoodCard"_s, u"FoxWin"_s, u"CliDTEF"_s,
+                       u"Petrocard"_s, u"CrediShop"_s, u"TicketCar"_s, u"ConvCard"_s, u"Cappta"_s, u"PayGo"_s,
+                       u"PayGoWeb"_s},
+                      0,
+                      u"Nenhum"_s},
+        CasoListaFixa{"ACBrTefQRCode",
+                      &CarregaOpcoesQRCode,
+                      {u"Não Suportado"_s, u"Auto"_s, u"Exibir no PinPad"_s, u"Exibir na Tela"_s},
+                      1,
+                      u"Auto"_s},
+        CasoListaFixa{"NFePrint_DeviceVelocidade", &CarregaVelocidades, {u"9600"_s, u"115200"_s}, 0, u"9600"_s},
+        CasoListaFixa{"NFePrint_PaginaDeCodigo",
+                      &CarregaPaginasDeCodigo,
+                      {u"pcNone"_s, u"pc437"_s, u"pc850"_s, u"pc852"_s, u"pc860"_s, u"pcUTF8"_s, u"pc1252"_s},
+                      6,
+                      u"pc1252"_s},
+        CasoListaFixa{"SAT_Modelo",
+                      &CarregaModelosSAT,
+                      {u"satNenhum"_s, u"satDinamico_cdecl"_s, u"satDinamico_stdcall"_s, u"mfe_Integrador_XML"_s},
+                      -1,
+                      QString()}),
     [](const ::testing::TestParamInfo<CasoListaFixa>& info) { return std::string(info.param.nome); });
 
 TEST_F(ListasOpcoesTeste, TefManagersNeverShowThePrefix)
@@ -121,7 +126,7 @@ TEST_F(ListasOpcoesTeste, EmptyMachine)
     EXPECT_EQ(porta->currentText(), QString());
     EXPECT_EQ(impressoras->count(), 0);
     EXPECT_EQ(impressoras->currentText(), QString());
-    EXPECT_EQ(Itens(etiqueta), QStringList {u"LPT1"_s});
+    EXPECT_EQ(Itens(etiqueta), QStringList{u"LPT1"_s});
     EXPECT_EQ(etiqueta->currentIndex(), -1);
     EXPECT_EQ(etiqueta->currentText(), QString());
 }
@@ -152,12 +157,12 @@ TEST_F(ListasOpcoesTeste, TwoPrintersNoSerialNoUsb)
     CarregaImpressorasInstaladas(impressoras);
     CarregaPortasEtiqueta(etiqueta);
 
-    EXPECT_EQ(Itens(porta), (QStringList {u"RAW:A"_s, u"RAW:B"_s}));
+    EXPECT_EQ(Itens(porta), (QStringList{u"RAW:A"_s, u"RAW:B"_s}));
     EXPECT_EQ(porta->currentIndex(), 0);
     EXPECT_EQ(porta->currentText(), u"RAW:A"_s);
-    EXPECT_EQ(Itens(impressoras), (QStringList {u"A"_s, u"B"_s}));
+    EXPECT_EQ(Itens(impressoras), (QStringList{u"A"_s, u"B"_s}));
     EXPECT_EQ(impressoras->currentIndex(), -1);
-    EXPECT_EQ(Itens(etiqueta), (QStringList {u"LPT1"_s, u"RAW:A"_s, u"RAW:B"_s}));
+    EXPECT_EQ(Itens(etiqueta), (QStringList{u"LPT1"_s, u"RAW:A"_s, u"RAW:B"_s}));
     EXPECT_EQ(etiqueta->currentIndex(), -1);
     EXPECT_EQ(etiqueta->currentText(), QString());
 }
@@ -173,15 +178,13 @@ TEST_F(ListasOpcoesTeste, EveryKindOfDeviceInItsPlace)
     CarregaPortasImpressora(porta);
     CarregaPortasEtiqueta(etiqueta);
 
-    EXPECT_EQ(Itens(porta),
-              (QStringList {u"COM1"_s, u"COM3"_s, u"COM12"_s, u"RAW:Caixa"_s, u"RAW:escritorio"_s}));
+    EXPECT_EQ(Itens(porta), (QStringList{u"COM1"_s, u"COM3"_s, u"COM12"_s, u"RAW:Caixa"_s, u"RAW:escritorio"_s}));
     EXPECT_EQ(porta->currentText(), u"COM1"_s);
-    EXPECT_EQ(Itens(etiqueta), (QStringList {u"COM1"_s, u"COM3"_s, u"COM12"_s, u"USB:ZD220"_s,
-                                             u"USB:lp1"_s, u"LPT1"_s, u"RAW:Caixa"_s,
-                                             u"RAW:escritorio"_s}));
+    EXPECT_EQ(Itens(etiqueta), (QStringList{u"COM1"_s, u"COM3"_s, u"COM12"_s, u"USB:ZD220"_s, u"USB:lp1"_s, u"LPT1"_s,
+                                            u"RAW:Caixa"_s, u"RAW:escritorio"_s}));
     EXPECT_EQ(etiqueta->currentIndex(), -1);
     // Both port lists look among the ports 1 to 64.
-    EXPECT_EQ(maquina.maioresPortasPedidas, (QList<int> {64, 64}));
+    EXPECT_EQ(maquina.maioresPortasPedidas, (QList<int>{64, 64}));
 }
 
 TEST_F(ListasOpcoesTeste, InstalledPrintersClearTheChosenOne)
@@ -190,7 +193,7 @@ TEST_F(ListasOpcoesTeste, InstalledPrintersClearTheChosenOne)
     QComboBox* impressoras = Caixa(u"NFCeImpressoraWindows"_s, false);
     ASSERT_EQ(impressoras->currentText(), u"do desenho 2"_s);
     CarregaImpressorasInstaladas(impressoras);
-    EXPECT_EQ(Itens(impressoras), QStringList {u"Nova"_s});
+    EXPECT_EQ(Itens(impressoras), QStringList{u"Nova"_s});
     EXPECT_EQ(impressoras->currentIndex(), -1);
     EXPECT_EQ(impressoras->currentText(), QString());
 }
@@ -214,8 +217,7 @@ TEST_F(ListasOpcoesTeste, PrinterPortsHoldBackRepaintsWhileFilling)
 
 // A failing discovery ends the fill with its own error, and the list paints
 // again afterwards, whichever discovery failed.
-class FalhaDescoberta : public ListasOpcoesTeste,
-                        public ::testing::WithParamInterface<int> {};
+class FalhaDescoberta : public ListasOpcoesTeste, public ::testing::WithParamInterface<int> {};
 
 TEST_P(FalhaDescoberta, PrinterPortsPaintAgainAfterAFailure)
 {

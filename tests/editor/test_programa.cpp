@@ -6,8 +6,8 @@
 
 #include "BalancaSimulada.h"
 #include "ProgramaXvfb.h"
-#include "registro/Registro.h"
 #include "TabelaConfiguracoes.h"
+#include "registro/Registro.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -84,7 +84,8 @@ TEST_F(Programa, PrimeiraPartidaGravaTudo)
     registro.CloseKey();
 
     // Files of the store: private to the user.
-    EXPECT_EQ(QFile::permissions(arquivo) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    EXPECT_EQ(QFile::permissions(arquivo) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
 }
 
 // A store that cannot be read is reported at the load and again by the save
@@ -124,9 +125,8 @@ TEST_F(Programa, ArquivoQuebradoEQuartaSenhaErradaTerminam)
         SCOPED_TRACE(tentativa);
         Digita(senha, QStringLiteral("x"));
         Tecla(senha, QStringLiteral("Return"));
-        ASSERT_NO_FATAL_FAILURE(FechaCaixa(QStringLiteral("erro"), [&](const QString& erro) {
-            EXPECT_EQ(Titulo(erro), QStringLiteral("erro"));
-        }));
+        ASSERT_NO_FATAL_FAILURE(FechaCaixa(
+            QStringLiteral("erro"), [&](const QString& erro) { EXPECT_EQ(Titulo(erro), QStringLiteral("erro")); }));
     }
     ASSERT_NO_FATAL_FAILURE(FechaCaixa(QStringLiteral("erro")));
 
@@ -266,7 +266,8 @@ TEST_F(Programa, ArrasteComQualquerBotaoTerminaAoSoltar)
         mouse({QStringLiteral("mousemove"), QString::number(ponteiro.x()), QString::number(ponteiro.y())});
         mouse({QStringLiteral("mousedown"), QString::fromLatin1(botao)});
         for (int passo = 1; passo <= 4; ++passo)
-            mouse({QStringLiteral("mousemove"), QString::number(ponteiro.x() + 15 * passo), QString::number(ponteiro.y() + 10 * passo)});
+            mouse({QStringLiteral("mousemove"), QString::number(ponteiro.x() + 15 * passo),
+                   QString::number(ponteiro.y() + 10 * passo)});
         mouse({QStringLiteral("mouseup"), QString::fromLatin1(botao)});
         QThread::msleep(300);
         const QRect solto = Geometria(principal);
@@ -282,7 +283,8 @@ TEST_F(Programa, ArrasteComQualquerBotaoTerminaAoSoltar)
         // After the release the window stays where it was left.
         ponteiro = QPoint(ponteiro.x() + 60, ponteiro.y() + 40);
         for (int passo = 1; passo <= 4; ++passo)
-            mouse({QStringLiteral("mousemove"), QString::number(ponteiro.x() - 20 * passo), QString::number(ponteiro.y() - 20 * passo)});
+            mouse({QStringLiteral("mousemove"), QString::number(ponteiro.x() - 20 * passo),
+                   QString::number(ponteiro.y() - 20 * passo)});
         QThread::msleep(300);
         EXPECT_EQ(Geometria(principal), solto);
     }

@@ -20,7 +20,6 @@ protected:
     static QColor Fundo(QWidget* w) { return w->palette().color(QPalette::Base); }
     static QColor FaceBotao() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
     bool Oculto(QWidget* w) { return w->isHidden(); }
-
 };
 
 TEST_F(Regras, ModoFiscalExclusivoComPaginas)
@@ -60,9 +59,9 @@ TEST_F(Regras, SemModoFiscalEscondeEDesabilitaMasMantemValores)
     auto& ui = *Controles(janela);
     ui.COPIAS_TEF->setText(QStringLiteral("3"));
     ui.Caixa_Num->setValue(12);
-    for (QWidget* w : {static_cast<QWidget*>(ui.pnlNumCaixa), static_cast<QWidget*>(ui.rgTipoTEF),
-                       static_cast<QWidget*>(ui.Label16), static_cast<QWidget*>(ui.COPIAS_TEF),
-                       static_cast<QWidget*>(ui.pnlWebService)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui.pnlNumCaixa), static_cast<QWidget*>(ui.rgTipoTEF), static_cast<QWidget*>(ui.Label16),
+          static_cast<QWidget*>(ui.COPIAS_TEF), static_cast<QWidget*>(ui.pnlWebService)})
         EXPECT_TRUE(Oculto(w)) << w->objectName().toStdString();
     EXPECT_FALSE(ui.cbPossuiGaveta->isEnabled());
     EXPECT_FALSE(ui.GrupBoxAliquotas->isEnabled());
@@ -215,7 +214,8 @@ TEST_F(Regras, ChaveDoAvaliadorPintaOsBotoes)
 {
     auto& ui = *Controles(janela);
     Clica(ui.cbMobileAvaliador_Ativar);
-    for (auto [forma, botao] : {std::pair{ui.Shape2, ui.btnCelularTestarAvaliador}, std::pair{ui.Shape3, ui.btnCelularSimularAvaliacao}}) {
+    for (auto [forma, botao] :
+         {std::pair{ui.Shape2, ui.btnCelularTestarAvaliador}, std::pair{ui.Shape3, ui.btnCelularSimularAvaliacao}}) {
         EXPECT_TRUE(botao->isEnabled());
         EXPECT_EQ(forma->penColor(), QColor(0, 0, 0));
         EXPECT_EQ(forma->brushColor(), QColor(19, 89, 149));
@@ -224,7 +224,8 @@ TEST_F(Regras, ChaveDoAvaliadorPintaOsBotoes)
     EXPECT_TRUE(ui.MobileAvaliador_Local->isEnabled());
 
     Clica(ui.cbMobileAvaliador_Ativar);
-    for (auto [forma, botao] : {std::pair{ui.Shape2, ui.btnCelularTestarAvaliador}, std::pair{ui.Shape3, ui.btnCelularSimularAvaliacao}}) {
+    for (auto [forma, botao] :
+         {std::pair{ui.Shape2, ui.btnCelularTestarAvaliador}, std::pair{ui.Shape3, ui.btnCelularSimularAvaliacao}}) {
         EXPECT_FALSE(botao->isEnabled());
         EXPECT_EQ(forma->penColor(), QColor(0x80, 0x80, 0x80));
         EXPECT_EQ(forma->brushColor(), QColor(219, 219, 221));

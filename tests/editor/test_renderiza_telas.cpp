@@ -2,8 +2,8 @@
 // dialog, to PNG files that a person can look at, and checks the layout
 // that a person would see: nothing cut off, nothing lying on something
 // else, the frame in its colours.
-#include "formularios/FontesDoDesenho.h"
 #include "Imagens.h"
+#include "formularios/FontesDoDesenho.h"
 #include "formularios/TRadioGroup.h"
 
 #include <QAbstractButton>
@@ -43,9 +43,9 @@ QString PastaTelas()
 bool EhFolha(const QWidget* w)
 {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
-        || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QPlainTextEdit*>(w)
-        || qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w)
-        || qobject_cast<const QTabBar*>(w);
+           || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QPlainTextEdit*>(w)
+           || qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w)
+           || qobject_cast<const QTabBar*>(w);
 }
 
 // What a person reads or fills in: these must be whole and apart.
@@ -215,7 +215,8 @@ TEST_F(TelasPrincipal, MenuComJanelaDesabilitadaNaoFicaPreto)
                     return true;
         return false;
     };
-    const QString azul = QColor(19, 89, 149).name(), pressionado = QColor(12, 55, 90).name(), preto = QColor(10, 10, 10).name();
+    const QString azul = QColor(19, 89, 149).name(), pressionado = QColor(12, 55, 90).name(),
+                  preto = QColor(10, 10, 10).name();
     EXPECT_EQ(fundo(ui.btnMenuGeral), azul);
     EXPECT_TRUE(temBranco(ui.btnMenuGeral));
 

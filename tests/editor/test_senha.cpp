@@ -53,7 +53,9 @@ TEST_F(Senha, LayoutDoDialogo)
     EXPECT_EQ(Controles(dialogo)->edSenha->echoMode(), QLineEdit::Password);
     QStyleOption opcao;
     opcao.initFrom(Controles(dialogo)->edSenha);
-    EXPECT_EQ(Controles(dialogo)->edSenha->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &opcao, Controles(dialogo)->edSenha), u'#');
+    EXPECT_EQ(Controles(dialogo)->edSenha->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &opcao,
+                                                              Controles(dialogo)->edSenha),
+              u'#');
 }
 
 TEST_F(Senha, TextoDigitadoDecideOResultado)
@@ -63,12 +65,9 @@ TEST_F(Senha, TextoDigitadoDecideOResultado)
         bool aceito;
     };
     const Caso casos[] = {
-        {QStringLiteral("MIRE740"), true},
-        {QStringLiteral("mire740"), true}, // shown and compared as capitals
-        {QStringLiteral("Mire740"), true},
-        {QString(), false},
-        {QStringLiteral(" MIRE740"), false},
-        {QStringLiteral("MIRE740 "), false},
+        {QStringLiteral("MIRE740"), true},   {QStringLiteral("mire740"), true}, // shown and compared as capitals
+        {QStringLiteral("Mire740"), true},   {QString(), false},
+        {QStringLiteral(" MIRE740"), false}, {QStringLiteral("MIRE740 "), false},
         {QStringLiteral("MIRE74"), false},
     };
     for (const auto& caso : casos) {
@@ -116,10 +115,11 @@ TEST_F(Senha, QuartaTentativaMostraAsDuasCaixasEFecha)
     });
     EXPECT_EQ(resultado, mrCancel);
     EXPECT_EQ(abertoAposTentativa, (std::vector<bool>{true, true, true, false}));
-    EXPECT_EQ(dialogos.Textos(),
-              (QStringList{QStringLiteral("Senha inválida - Acesso negado!"), QStringLiteral("Senha inválida - Acesso negado!"),
-                           QStringLiteral("Senha inválida - Acesso negado!"), QStringLiteral("Senha inválida - Acesso negado!"),
-                           QStringLiteral("Número de tentativas esgotado !")}));
+    EXPECT_EQ(dialogos.Textos(), (QStringList{QStringLiteral("Senha inválida - Acesso negado!"),
+                                              QStringLiteral("Senha inválida - Acesso negado!"),
+                                              QStringLiteral("Senha inválida - Acesso negado!"),
+                                              QStringLiteral("Senha inválida - Acesso negado!"),
+                                              QStringLiteral("Número de tentativas esgotado !")}));
     EXPECT_EQ(dialogos.mostradas.back().legenda, QStringLiteral("erro"));
     EXPECT_FALSE(ficouAberto);
 }
@@ -199,11 +199,13 @@ TEST_F(SenhaNaTela, ToqueRapidoNoTituloNaoPrendeODialogo)
     const QRect antes = Geometria(senha);
     // On the caption label, then the tap: both button events in one call.
     const QPoint titulo = antes.topLeft() + QPoint(4 + 150, 4 + 15);
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(titulo.x()), QString::number(titulo.y())});
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(titulo.x()),
+             QString::number(titulo.y())});
     Xdotool({QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mouseup"), QStringLiteral("1")});
     QThread::msleep(200);
     for (int passo = 1; passo <= 4; ++passo) {
-        Xdotool({QStringLiteral("mousemove"), QString::number(titulo.x() + 25 * passo), QString::number(titulo.y() + 20 * passo)});
+        Xdotool({QStringLiteral("mousemove"), QString::number(titulo.x() + 25 * passo),
+                 QString::number(titulo.y() + 20 * passo)});
         QThread::msleep(60);
     }
     QThread::msleep(300);

@@ -75,14 +75,17 @@ QStringList IncludesForaDaCamada(const QString& raizSrc)
             if (achadoEm.isEmpty())
                 continue; // generated (the forms) or the system's: no layer of ours
             const int linha = static_cast<int>(texto.left(m.capturedStart()).count(u'\n')) + 1;
-            const QString onde = QStringLiteral("%1:%2: #include \"%3\"").arg(src.relativeFilePath(arquivo)).arg(linha).arg(nome);
+            const QString onde =
+                QStringLiteral("%1:%2: #include \"%3\"").arg(src.relativeFilePath(arquivo)).arg(linha).arg(nome);
             const std::optional<int> destino = CamadaDe(QDir(src.canonicalPath()), achadoEm);
             if (destino && *destino > *camada)
                 violacoes << onde + QStringLiteral(" reaches the higher layer ") + Camadas[*destino];
             const QString relativo = QDir(src.canonicalPath()).relativeFilePath(achadoEm);
             for (const QString& privada : PastasPrivadas)
-                if (relativo.startsWith(privada + u'/') && !src.relativeFilePath(arquivo).startsWith(privada.section(u'/', 0, 0) + u'/'))
-                    violacoes << onde + QStringLiteral(" reaches ") + privada + QStringLiteral(", private to its layer");
+                if (relativo.startsWith(privada + u'/')
+                    && !src.relativeFilePath(arquivo).startsWith(privada.section(u'/', 0, 0) + u'/'))
+                    violacoes << onde + QStringLiteral(" reaches ") + privada
+                                     + QStringLiteral(", private to its layer");
         }
     }
     return violacoes;
@@ -107,25 +110,32 @@ TEST(Camadas, IncludesPlantadosSaoAchados)
     };
     escreve(QStringLiteral("platform/Base.h"), "#pragma once\n");
     escreve(QStringLiteral("platform/grupo/Util.h"), "#include \"Base.h\"\n#include \"../Base.h\"\n");
-    escreve(QStringLiteral("database/uDmMaster.h"), "#include \"Base.h\"\n#include \"grupo/Util.h\"\n#include <QString>\n");
+    escreve(QStringLiteral("database/uDmMaster.h"),
+            "#include \"Base.h\"\n#include \"grupo/Util.h\"\n#include <QString>\n");
     escreve(QStringLiteral("database/firebird/Cliente.h"), "#include \"../uDmMaster.h\"\n");
     escreve(QStringLiteral("database/Usa.cpp"), "#include \"firebird/Cliente.h\"\n#include \"ui_gerado.h\"\n");
     escreve(QStringLiteral("editor/Janela.cpp"), "#include \"uDmMaster.h\"\n");
-    EXPECT_TRUE(IncludesForaDaCamada(raiz.path()).isEmpty()) << IncludesForaDaCamada(raiz.path()).join(u'\n').toStdString();
+    EXPECT_TRUE(IncludesForaDaCamada(raiz.path()).isEmpty())
+        << IncludesForaDaCamada(raiz.path()).join(u'\n').toStdString();
 
     escreve(QStringLiteral("platform/Planta.cpp"), "#include \"Base.h\"\n\n#include \"../database/uDmMaster.h\"\n");
     escreve(QStringLiteral("platform/grupo/Funda.cpp"), "  #  include \"../../editor/Janela.cpp\"\n");
-    escreve(QStringLiteral("evaluator/Cliente.cpp"), "#include \"uDmMaster.h\"\n#include \"../database/firebird/Cliente.h\"\n");
+    escreve(QStringLiteral("evaluator/Cliente.cpp"),
+            "#include \"uDmMaster.h\"\n#include \"../database/firebird/Cliente.h\"\n");
     QStringList achadas = IncludesForaDaCamada(raiz.path());
     achadas.sort();
-    EXPECT_EQ(achadas.join(u'\n').toStdString(), QStringList({
-                           QStringLiteral("evaluator/Cliente.cpp:2: #include \"../database/firebird/Cliente.h\" reaches "
-                                          "database/firebird, private to its layer"),
-                           QStringLiteral("platform/Planta.cpp:3: #include \"../database/uDmMaster.h\" reaches the "
-                                          "higher layer database"),
-                           QStringLiteral("platform/grupo/Funda.cpp:1: #include \"../../editor/Janela.cpp\" reaches the "
-                                          "higher layer editor"),
-                       }).join(u'\n').toStdString());
+    EXPECT_EQ(
+        achadas.join(u'\n').toStdString(),
+        QStringList({
+                        QStringLiteral("evaluator/Cliente.cpp:2: #include \"../database/firebird/Cliente.h\" reaches "
+                                       "database/firebird, private to its layer"),
+                        QStringLiteral("platform/Planta.cpp:3: #include \"../database/uDmMaster.h\" reaches the "
+                                       "higher layer database"),
+                        QStringLiteral("platform/grupo/Funda.cpp:1: #include \"../../editor/Janela.cpp\" reaches the "
+                                       "higher layer editor"),
+                    })
+            .join(u'\n')
+            .toStdString());
 }
 
 } // namespace

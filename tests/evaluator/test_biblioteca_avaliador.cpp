@@ -32,8 +32,8 @@ TEST_F(RotinasAvaliador, DesligadoNadaECriadoNemEnviado)
     MobileAvaliadorCriar(janela.get());
     EXPECT_TRUE(vMobileAvaliador.isNull());
     EXPECT_TRUE(MobileAvaliadorTestar(janela.get()));
-    EXPECT_TRUE(MobileAvaliadorAvaliarVenda(janela.get(), QStringLiteral("1"), QStringLiteral("c"),
-                                            QStringLiteral("v"), 1));
+    EXPECT_TRUE(
+        MobileAvaliadorAvaliarVenda(janela.get(), QStringLiteral("1"), QStringLiteral("c"), QStringLiteral("v"), 1));
     MobileAvaliadorLiberar(janela.get());
 
     EXPECT_TRUE(banco.cliente.conexoes.empty());
@@ -89,9 +89,8 @@ TEST_F(RotinasAvaliador, NaLocalidadeBrasileiraOsValoresSaemComPonto)
     MobileAvaliadorCriar(janela.get());
 
     EXPECT_TRUE(MobileAvaliadorTestar(janela.get()));
-    EXPECT_TRUE(MobileAvaliadorAvaliarVenda(janela.get(), QStringLiteral("0123456789"),
-                                            QStringLiteral("Cliente teste"), QStringLiteral("Vendedor teste"),
-                                            101.99));
+    EXPECT_TRUE(MobileAvaliadorAvaliarVenda(janela.get(), QStringLiteral("0123456789"), QStringLiteral("Cliente teste"),
+                                            QStringLiteral("Vendedor teste"), 101.99));
 
     const auto recebidas = dispositivo.Recebidas();
     ASSERT_EQ(recebidas.size(), 2u);

@@ -5,7 +5,6 @@
 // surroundings are scripted, so every box and every wait is seen.
 #include "Biblioteca.MobileAvaliador.h"
 #include "CaixasReais.h"
-#include "http/ClienteHttp.h"
 #include "Controles.h"
 #include "Costura.h"
 #include "Dialogos.h"
@@ -14,6 +13,7 @@
 #include "JanelaComBanco.h"
 #include "PedidosAvaliador.h"
 #include "ServidorFirebird.h"
+#include "http/ClienteHttp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -159,32 +159,108 @@ const std::vector<int> TresEsperas{2000, 2000, 2000};
 INSTANTIATE_TEST_SUITE_P(
     Tabela, OQueOUsuarioVe,
     ::testing::Values(
-        Situacao{"DeuCerto", Situacao::NoDispositivo, 200, R"({"status":"deu certo"})", 0, {Enviada},
-                 Situacao::ComEndereco, 1, {}},
-        Situacao{"OutroStatus", Situacao::NoDispositivo, 200, R"({"status":"recusada"})", 0, {Enviada},
-                 Situacao::ComEndereco, 1, {}},
-        Situacao{"StatusRepetidoValeOPrimeiro", Situacao::NoDispositivo, 200,
-                 R"({"status":"Deu certo","status":"deu certo"})", 0, {Enviada}, Situacao::ComEndereco, 1, {}},
-        Situacao{"NaoEncontrado404", Situacao::NoDispositivo, 404, "<html>nada aqui</html>", 0, {Enviada},
-                 Situacao::ComEndereco, 1, {}},
-        Situacao{"ListaJson", Situacao::NoDispositivo, 200, R"([{"status":"deu certo"}])", 0, {NaoComunicou},
-                 Situacao::ComEndereco, 4, TresEsperas},
-        Situacao{"TextoPuro", Situacao::NoDispositivo, 200, "deu certo", 0, {NaoComunicou}, Situacao::ComEndereco, 4,
+        Situacao{"DeuCerto",
+                 Situacao::NoDispositivo,
+                 200,
+                 R"({"status":"deu certo"})",
+                 0,
+                 {Enviada},
+                 Situacao::ComEndereco,
+                 1,
+                 {}},
+        Situacao{"OutroStatus",
+                 Situacao::NoDispositivo,
+                 200,
+                 R"({"status":"recusada"})",
+                 0,
+                 {Enviada},
+                 Situacao::ComEndereco,
+                 1,
+                 {}},
+        Situacao{"StatusRepetidoValeOPrimeiro",
+                 Situacao::NoDispositivo,
+                 200,
+                 R"({"status":"Deu certo","status":"deu certo"})",
+                 0,
+                 {Enviada},
+                 Situacao::ComEndereco,
+                 1,
+                 {}},
+        Situacao{"NaoEncontrado404",
+                 Situacao::NoDispositivo,
+                 404,
+                 "<html>nada aqui</html>",
+                 0,
+                 {Enviada},
+                 Situacao::ComEndereco,
+                 1,
+                 {}},
+        Situacao{"ListaJson",
+                 Situacao::NoDispositivo,
+                 200,
+                 R"([{"status":"deu certo"}])",
+                 0,
+                 {NaoComunicou},
+                 Situacao::ComEndereco,
+                 4,
                  TresEsperas},
-        Situacao{"CorpoVazio", Situacao::NoDispositivo, 200, "", 0, {NaoComunicou}, Situacao::ComEndereco, 4,
+        Situacao{"TextoPuro",
+                 Situacao::NoDispositivo,
+                 200,
+                 "deu certo",
+                 0,
+                 {NaoComunicou},
+                 Situacao::ComEndereco,
+                 4,
                  TresEsperas},
-        Situacao{"SemDispositivoRegistrado", Situacao::SemLinha, 200, "", 0, {SemDispositivoVisto, NaoComunicou},
-                 Situacao::SoIP, 0, {}},
-        Situacao{"BancoInacessivel", Situacao::BancoFora, 200, "", 0, {NaoConectou, NaoConectou, NaoComunicou},
-                 Situacao::SoIP, 0, {}},
-        Situacao{"PortaFechada", Situacao::PortaFechada, 200, "", 0,
-                 {QStringLiteral("Mensagem: O servidor recusou a conexão"), NaoComunicou}, Situacao::ComEndereco, 0, {}},
-        Situacao{"TempoEsgotado", Situacao::NoDispositivo, 200, R"({"status":"deu certo"})", 30000,
-                 {QStringLiteral("Mensagem: O servidor não respondeu dentro do tempo limite"), NaoComunicou}, Situacao::ComEndereco, 1, {}},
-        Situacao{"ErroDoServidor503", Situacao::NoDispositivo, 503, R"({"status":"deu certo"})", 0,
-                 {QStringLiteral("Mensagem: O servidor respondeu com o erro HTTP 503 Service Unavailable"),
-                  NaoComunicou},
-                 Situacao::ComEndereco, 1, {}}),
+        Situacao{
+            "CorpoVazio", Situacao::NoDispositivo, 200, "", 0, {NaoComunicou}, Situacao::ComEndereco, 4, TresEsperas},
+        Situacao{"SemDispositivoRegistrado",
+                 Situacao::SemLinha,
+                 200,
+                 "",
+                 0,
+                 {SemDispositivoVisto, NaoComunicou},
+                 Situacao::SoIP,
+                 0,
+                 {}},
+        Situacao{"BancoInacessivel",
+                 Situacao::BancoFora,
+                 200,
+                 "",
+                 0,
+                 {NaoConectou, NaoConectou, NaoComunicou},
+                 Situacao::SoIP,
+                 0,
+                 {}},
+        Situacao{"PortaFechada",
+                 Situacao::PortaFechada,
+                 200,
+                 "",
+                 0,
+                 {QStringLiteral("Mensagem: O servidor recusou a conexão"), NaoComunicou},
+                 Situacao::ComEndereco,
+                 0,
+                 {}},
+        Situacao{"TempoEsgotado",
+                 Situacao::NoDispositivo,
+                 200,
+                 R"({"status":"deu certo"})",
+                 30000,
+                 {QStringLiteral("Mensagem: O servidor não respondeu dentro do tempo limite"), NaoComunicou},
+                 Situacao::ComEndereco,
+                 1,
+                 {}},
+        Situacao{
+            "ErroDoServidor503",
+            Situacao::NoDispositivo,
+            503,
+            R"({"status":"deu certo"})",
+            0,
+            {QStringLiteral("Mensagem: O servidor respondeu com o erro HTTP 503 Service Unavailable"), NaoComunicou},
+            Situacao::ComEndereco,
+            1,
+            {}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // A moved device gets the same POST at its new address: the press succeeds.
@@ -362,9 +438,9 @@ TEST_F(BotoesAvaliador, OutrasAcoesIgnoradasDuranteAPressao)
     ambiente.aoProcessarMensagens = [&] {
         if (!clicou && janela->isEnabled()) {
             clicou = true;
-            for (QAbstractButton* botao : {static_cast<QAbstractButton*>(ui->btnTestarConecxao),
-                                           static_cast<QAbstractButton*>(ui->btnGravar),
-                                           static_cast<QAbstractButton*>(ui->btnBalancaTeste)})
+            for (QAbstractButton* botao :
+                 {static_cast<QAbstractButton*>(ui->btnTestarConecxao), static_cast<QAbstractButton*>(ui->btnGravar),
+                  static_cast<QAbstractButton*>(ui->btnBalancaTeste)})
                 botao->click();
         }
     };

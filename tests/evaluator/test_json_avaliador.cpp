@@ -28,16 +28,15 @@ TEST_P(TextoJsonEscrito, SegueAsRegrasDeEscape)
     EXPECT_EQ(TextoJson(QStringView(GetParam().texto)), QByteArray(GetParam().json));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Classes, TextoJsonEscrito,
-    ::testing::Values(CasoTexto{u"", R"("")"}, CasoTexto{u"Tavilo 09 ~!#$", R"("Tavilo 09 ~!#$")"},
-                      CasoTexto{u"a\"b", R"("a\"b")"}, CasoTexto{u"c:\\x", R"("c:\\x")"},
-                      CasoTexto{u"1/2", R"("1\/2")"}, CasoTexto{u"\b\t\n\f\r", R"("\b\t\n\f\r")"},
-                      CasoTexto{u"\u0001\u000B\u001F", R"("\u0001\u000B\u001F")"},
-                      CasoTexto{u"\u007F", "\"\x7F\""}, CasoTexto{u"\u0080", R"("\u0080")"},
-                      CasoTexto{u"Jo\u00E3o Gon\u00E7alves", R"("Jo\u00E3o Gon\u00E7alves")"},
-                      CasoTexto{u"\u20AC\uFFFF", R"("\u20AC\uFFFF")"},
-                      CasoTexto{u"\U0001F600", R"("\uD83D\uDE00")"}));
+INSTANTIATE_TEST_SUITE_P(Classes, TextoJsonEscrito,
+                         ::testing::Values(CasoTexto{u"", R"("")"}, CasoTexto{u"Tavilo 09 ~!#$", R"("Tavilo 09 ~!#$")"},
+                                           CasoTexto{u"a\"b", R"("a\"b")"}, CasoTexto{u"c:\\x", R"("c:\\x")"},
+                                           CasoTexto{u"1/2", R"("1\/2")"}, CasoTexto{u"\b\t\n\f\r", R"("\b\t\n\f\r")"},
+                                           CasoTexto{u"\u0001\u000B\u001F", R"("\u0001\u000B\u001F")"},
+                                           CasoTexto{u"\u007F", "\"\x7F\""}, CasoTexto{u"\u0080", R"("\u0080")"},
+                                           CasoTexto{u"Jo\u00E3o Gon\u00E7alves", R"("Jo\u00E3o Gon\u00E7alves")"},
+                                           CasoTexto{u"\u20AC\uFFFF", R"("\u20AC\uFFFF")"},
+                                           CasoTexto{u"\U0001F600", R"("\uD83D\uDE00")"}));
 
 TEST(TextoJsonEscrito, NulNoMeioEhEscapadoESurrogateSozinhoPassaComoUnidade)
 {
@@ -174,21 +173,20 @@ TEST(ValorComPonto, LocalidadeBrasileiraDaUmPontoSo)
     ASSERT_TRUE(brasil.Ativa()) << LocalidadeBrasileiraAusente;
     EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
     const CasoValor casos[] = {{1000, "1000"}, {101.99, "101.99"}, {1.25, "1.25"}, {0.15, "0.15"},
-                               {0, "0"}, {-3.25, "-3.25"}, {1e15, "1E15"}, {-1.25e-7, "-1.25E-7"}};
+                               {0, "0"},       {-3.25, "-3.25"},   {1e15, "1E15"}, {-1.25e-7, "-1.25E-7"}};
     for (const CasoValor& caso : casos)
         EXPECT_EQ(FloatToStrPonto(caso.valor), QString::fromLatin1(caso.texto)) << caso.valor;
 }
 
 TEST(ConsultaDoCelular, TextoExatoComLojaEntreAspasECaixaEmDecimal)
 {
-    EXPECT_EQ(CelularSQL(QStringLiteral("01"), 5),
-              QStringLiteral("select cl.UuId, cl.Ip,\r\n"
-                             "       cl.Plataforma, cl.Versao, cl.Operador,\r\n"
-                             "       cl.Loja, cl.Caixa,\r\n"
-                             "       cl.Status\r\n"
-                             "from Celular cl\r\n"
-                             "where (cl.Loja='01')\r\n"
-                             "  and (cl.Caixa=5)\r\n"));
+    EXPECT_EQ(CelularSQL(QStringLiteral("01"), 5), QStringLiteral("select cl.UuId, cl.Ip,\r\n"
+                                                                  "       cl.Plataforma, cl.Versao, cl.Operador,\r\n"
+                                                                  "       cl.Loja, cl.Caixa,\r\n"
+                                                                  "       cl.Status\r\n"
+                                                                  "from Celular cl\r\n"
+                                                                  "where (cl.Loja='01')\r\n"
+                                                                  "  and (cl.Caixa=5)\r\n"));
     EXPECT_TRUE(CelularSQL(QString(), 0).endsWith(QStringLiteral("where (cl.Loja='')\r\n  and (cl.Caixa=0)\r\n")));
     EXPECT_TRUE(CelularSQL(QStringLiteral("0'1''"), 120)
                     .endsWith(QStringLiteral("where (cl.Loja='0''1''''')\r\n  and (cl.Caixa=120)\r\n")));
@@ -212,15 +210,14 @@ TEST_P(MensagemGravada, EstadoETextoDoRotulo)
 
 INSTANTIATE_TEST_SUITE_P(
     Tabela, MensagemGravada,
-    ::testing::Values(
-        CasoMensagem{"STARTING", MobAval_TestarAvaliador, ZapStStarting, "Conectando ao WhatsApp"},
-        CasoMensagem{"CONNECTED", MobAval_AvaliarVenda, ZapStConnected, "WhatsApp Conectado"},
-        CasoMensagem{"PAIRING", MobAval_TestarAvaliador, ZapStPairing, "Houve interrupção"},
-        CasoMensagem{"CLOSED", MobAval_AvaliarVenda, ZapStClosed, "WhatsApp desconectado"},
-        CasoMensagem{"QRCODE", MobAval_TestarAvaliador, ZapStQrCodeNsoGerado, "Gerando QrCode"},
-        CasoMensagem{"QRCODE", MobAval_AvaliarVenda, ZapStOutros, "QRCODE"},
-        CasoMensagem{"starting", MobAval_TestarAvaliador, ZapStOutros, "starting"},
-        CasoMensagem{"Erro 404", MobAval_TestarAvaliador, ZapStOutros, "Erro 404"},
-        CasoMensagem{"", MobAval_AvaliarVenda, ZapStOutros, ""}));
+    ::testing::Values(CasoMensagem{"STARTING", MobAval_TestarAvaliador, ZapStStarting, "Conectando ao WhatsApp"},
+                      CasoMensagem{"CONNECTED", MobAval_AvaliarVenda, ZapStConnected, "WhatsApp Conectado"},
+                      CasoMensagem{"PAIRING", MobAval_TestarAvaliador, ZapStPairing, "Houve interrupção"},
+                      CasoMensagem{"CLOSED", MobAval_AvaliarVenda, ZapStClosed, "WhatsApp desconectado"},
+                      CasoMensagem{"QRCODE", MobAval_TestarAvaliador, ZapStQrCodeNsoGerado, "Gerando QrCode"},
+                      CasoMensagem{"QRCODE", MobAval_AvaliarVenda, ZapStOutros, "QRCODE"},
+                      CasoMensagem{"starting", MobAval_TestarAvaliador, ZapStOutros, "starting"},
+                      CasoMensagem{"Erro 404", MobAval_TestarAvaliador, ZapStOutros, "Erro 404"},
+                      CasoMensagem{"", MobAval_AvaliarVenda, ZapStOutros, ""}));
 
 } // namespace

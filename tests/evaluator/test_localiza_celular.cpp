@@ -162,7 +162,8 @@ TEST_F(LocalizaCelular, LojaComAspasEhTextoEntreAspas)
 
 TEST_F(LocalizaCelular, SemLojaEscolhidaProcuraALojaVazia)
 {
-    const QString pasta = UsaBanco(LinhaCelular(QStringLiteral("a"), QStringLiteral("10.0.0.1"), QStringLiteral("01"), 5));
+    const QString pasta =
+        UsaBanco(LinhaCelular(QStringLiteral("a"), QStringLiteral("10.0.0.1"), QStringLiteral("01"), 5));
     Tela(QString(), 5);
     ASSERT_EQ(Controles(janela)->cbxLoja->currentText(), QString());
 

@@ -2,13 +2,13 @@
 // HTTP client over libcurl (watched on its way), the real device lookup
 // through the data module on the main window's values, with the database
 // client, the dialogs and the surroundings scripted.
-#include "http/ClienteHttp.h"
 #include "Controles.h"
 #include "Costura.h"
 #include "JanelaComDispositivo.h"
 #include "LocalidadePadrao.h"
 #include "PedidosAvaliador.h"
 #include "WebServ.MobileAvaliador.h"
+#include "http/ClienteHttp.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -192,8 +192,8 @@ TEST_P(RespostaDoDispositivo, ResultadoRespostaEMensagem)
     dispositivo.Responde(RespostaRoteiro::Json(caso.corpo, caso.codigo, RazaoHttp(caso.codigo)));
     const auto cliente = Cria();
 
-    const bool resultado = caso.tipo == MobAval_TestarAvaliador ? Testa(*cliente)
-                                                                : Vende(*cliente, QStringLiteral("Cliente teste"), 1);
+    const bool resultado =
+        caso.tipo == MobAval_TestarAvaliador ? Testa(*cliente) : Vende(*cliente, QStringLiteral("Cliente teste"), 1);
 
     EXPECT_EQ(resultado, caso.resultado);
     EXPECT_EQ(cliente->Resp().Erro, caso.erro);
@@ -216,11 +216,12 @@ INSTANTIATE_TEST_SUITE_P(
                      nullptr},
         CasoResposta{"OutroTexto", 200, R"({"status":"recusado","motivo":"x"})", MobAval_AvaliarVenda, true, true, "",
                      nullptr},
-        CasoResposta{"PrimeiroStatusConta", 200, R"({"status":"deu certo","status":"falhou"})",
-                     MobAval_TestarAvaliador, true, false, "", nullptr},
+        CasoResposta{"PrimeiroStatusConta", 200, R"({"status":"deu certo","status":"falhou"})", MobAval_TestarAvaliador,
+                     true, false, "", nullptr},
         CasoResposta{"PrimeiroStatusContaAoContrario", 200, R"({"status":"falhou","status":"deu certo"})",
                      MobAval_TestarAvaliador, true, true, "", nullptr},
-        CasoResposta{"NaoEncontrado", 404, "<html>404</html>", MobAval_TestarAvaliador, true, true, "Erro 404", nullptr},
+        CasoResposta{"NaoEncontrado", 404, "<html>404</html>", MobAval_TestarAvaliador, true, true, "Erro 404",
+                     nullptr},
         CasoResposta{"ErroDoServidorTeste", 503, "{}", MobAval_TestarAvaliador, false, true,
                      "Não foi possível gerar conectar", "O servidor respondeu com o erro HTTP 503 Service Unavailable"},
         CasoResposta{"ErroDoServidorVenda", 503, "{}", MobAval_AvaliarVenda, false, true, "Mensagem não foi enviada",
@@ -255,15 +256,19 @@ TEST_P(RespostaCodificada, LidaNaPrimeiraVez)
 
 INSTANTIATE_TEST_SUITE_P(
     Tabela, RespostaCodificada,
-    ::testing::Values(
-        CasoCodificacao{"MarcaUtf8", "application/json", "\xEF\xBB\xBF{\"status\":\"deu certo\"}", false},
-        CasoCodificacao{"MarcaUtf8ComCharset", "application/json; charset=utf-8",
-                        "\xEF\xBB\xBF{\"status\":\"deu certo\",\"cliente\":\"Gon\xC3\xA7" "alo\"}", false},
-        CasoCodificacao{"Latin1", "application/json; charset=ISO-8859-1",
-                        "{\"status\":\"deu certo\",\"cliente\":\"Gon\xE7" "alo\"}", false},
-        CasoCodificacao{"Windows1252", "application/json; charset=windows-1252",
-                        "{\"cliente\":\"\x93Z\xE9\x94\",\"status\":\"deu certo\"}", false},
-        CasoCodificacao{"Latin1OutroStatus", "application/json; charset=ISO-8859-1", "{\"status\":\"n\xE3o\"}", true}),
+    ::testing::Values(CasoCodificacao{"MarcaUtf8", "application/json", "\xEF\xBB\xBF{\"status\":\"deu certo\"}", false},
+                      CasoCodificacao{"MarcaUtf8ComCharset", "application/json; charset=utf-8",
+                                      "\xEF\xBB\xBF{\"status\":\"deu certo\",\"cliente\":\"Gon\xC3\xA7"
+                                      "alo\"}",
+                                      false},
+                      CasoCodificacao{"Latin1", "application/json; charset=ISO-8859-1",
+                                      "{\"status\":\"deu certo\",\"cliente\":\"Gon\xE7"
+                                      "alo\"}",
+                                      false},
+                      CasoCodificacao{"Windows1252", "application/json; charset=windows-1252",
+                                      "{\"cliente\":\"\x93Z\xE9\x94\",\"status\":\"deu certo\"}", false},
+                      CasoCodificacao{"Latin1OutroStatus", "application/json; charset=ISO-8859-1",
+                                      "{\"status\":\"n\xE3o\"}", true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(Avaliador, PortaFechadaETempoEsgotadoMostramOErroEmPortugues)
@@ -282,9 +287,8 @@ TEST_F(Avaliador, PortaFechadaETempoEsgotadoMostramOErroEmPortugues)
     EXPECT_FALSE(Testa(*cliente));
     EXPECT_EQ(cliente->Resp().Mensagem, QStringLiteral("Não foi possível gerar conectar"));
 
-    EXPECT_EQ(dialogos.Mensagens(),
-              (QStringList{QStringLiteral("O servidor recusou a conexão"),
-                           QStringLiteral("O servidor não respondeu dentro do tempo limite")}));
+    EXPECT_EQ(dialogos.Mensagens(), (QStringList{QStringLiteral("O servidor recusou a conexão"),
+                                                 QStringLiteral("O servidor não respondeu dentro do tempo limite")}));
     EXPECT_EQ(ambiente.mensagensProcessadas, 0);
 }
 
@@ -589,9 +593,8 @@ class Repeticao : public Avaliador, public ::testing::WithParamInterface<CasoRep
 TEST_P(Repeticao, TerminaComoOSegundoPedido)
 {
     int vez = 0;
-    dispositivo.Responde([&vez](const RequisicaoRecebida&) {
-        return ++vez == 1 ? RespostaRoteiro::Json("nada") : GetParam().segunda;
-    });
+    dispositivo.Responde(
+        [&vez](const RequisicaoRecebida&) { return ++vez == 1 ? RespostaRoteiro::Json("nada") : GetParam().segunda; });
     const auto cliente = Cria();
 
     EXPECT_EQ(Testa(*cliente, 3), GetParam().resultado);
@@ -608,10 +611,13 @@ TEST_P(Repeticao, TerminaComoOSegundoPedido)
 
 INSTANTIATE_TEST_SUITE_P(
     Tabela, Repeticao,
-    ::testing::Values(CasoRepeticao{"NaoEncontrado", RespostaRoteiro::Json("{}", 404, "Not Found"), true, "Erro 404", {}},
-                      CasoRepeticao{"ErroDoServidor", RespostaRoteiro::Json("{}", 503, "Service Unavailable"), false,
-                                    "Não foi possível gerar conectar",
-                                    {QStringLiteral("O servidor respondeu com o erro HTTP 503 Service Unavailable")}}),
+    ::testing::Values(
+        CasoRepeticao{"NaoEncontrado", RespostaRoteiro::Json("{}", 404, "Not Found"), true, "Erro 404", {}},
+        CasoRepeticao{"ErroDoServidor",
+                      RespostaRoteiro::Json("{}", 503, "Service Unavailable"),
+                      false,
+                      "Não foi possível gerar conectar",
+                      {QStringLiteral("O servidor respondeu com o erro HTTP 503 Service Unavailable")}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // The lookups before sending: the silent one of a client that knows no

@@ -7,8 +7,8 @@
 #include "DispositivoHttpTeste.h"
 #include "PedidosAvaliador.h"
 #include "ProgramaXvfb.h"
-#include "registro/Registro.h"
 #include "ServidorFirebird.h"
+#include "registro/Registro.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -12,14 +12,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -29,8 +29,8 @@
 #include <memory>
 #include <optional>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -121,8 +121,8 @@ TEST_F(AmbienteReal, FimFechaOsLacosAninhadosESemResposta)
             dialogo.reject();
         });
         try {
-            resposta = DialogosQt().MessageBox(&dialogo, QStringLiteral("Banco local?"),
-                                               QStringLiteral("Confirmação"), Caixa::MB_YESNO);
+            resposta = DialogosQt().MessageBox(&dialogo, QStringLiteral("Banco local?"), QStringLiteral("Confirmação"),
+                                               Caixa::MB_YESNO);
         } catch (const EAbort&) {
             abortou = true;
         }
@@ -157,10 +157,21 @@ struct DialogoDoSeam {
 std::vector<DialogoDoSeam> DialogosModais()
 {
     return {
-        {"caixa OK", [](DialogosQt& d) { d.MessageBox(nullptr, QStringLiteral("Conectado com sucesso!"), QStringLiteral("Informação"), Caixa::MB_OK); }},
-        {"caixa Sim/Não", [](DialogosQt& d) { d.MessageBox(nullptr, QStringLiteral("Banco local?"), QStringLiteral("Confirmação"), Caixa::MB_YESNO); }},
+        {"caixa OK",
+         [](DialogosQt& d) {
+             d.MessageBox(nullptr, QStringLiteral("Conectado com sucesso!"), QStringLiteral("Informação"),
+                          Caixa::MB_OK);
+         }},
+        {"caixa Sim/Não",
+         [](DialogosQt& d) {
+             d.MessageBox(nullptr, QStringLiteral("Banco local?"), QStringLiteral("Confirmação"), Caixa::MB_YESNO);
+         }},
         {"mensagem simples", [](DialogosQt& d) { d.ShowMessage(QStringLiteral("O sistema será fechado")); }},
-        {"arquivo", [](DialogosQt& d) { d.SelecionaArquivo(nullptr, QStringLiteral("Logotipo"), {QStringLiteral("Imagens (*.png)")}, QDir::tempPath()); }},
+        {"arquivo",
+         [](DialogosQt& d) {
+             d.SelecionaArquivo(nullptr, QStringLiteral("Logotipo"), {QStringLiteral("Imagens (*.png)")},
+                                QDir::tempPath());
+         }},
         {"pasta", [](DialogosQt& d) { d.SelecionaPasta(nullptr, QStringLiteral("Pasta"), QDir::tempPath()); }},
     };
 }
@@ -256,7 +267,8 @@ TEST_F(AmbienteReal, EntradaPendenteDescartadaMenosAPoupada)
                 QCoreApplication::postEvent(botao, new QMouseEvent(tipo, centro, botao->mapToGlobal(centro),
                                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
         }
-        QCoreApplication::postEvent(edicao, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+        QCoreApplication::postEvent(edicao,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
     };
 
     Enfileira();

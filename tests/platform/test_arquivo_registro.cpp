@@ -1,8 +1,8 @@
 // The settings file syntax on its own: the written form byte for byte, the
 // variants other tools may leave in the file, and the damaged files that
 // must be refused with their line.
-#include "registro/ArquivoRegistro.h"
 #include "ExportacaoRegedit.h"
+#include "registro/ArquivoRegistro.h"
 
 #include <gtest/gtest.h>
 
@@ -93,27 +93,26 @@ TEST(ArquivoRegistro, EscreveOFormatoFixoDeCadaTipo)
     chave.Grava(QString(), TipoRegistro::Texto, BytesDeTexto(QStringLiteral("padrão")));
     doc.Obtem(QStringLiteral("HKEY_CURRENT_USER\\Software\\Outro"));
 
-    const QByteArray esperado =
-        "Windows Registry Editor Version 5.00\n"
-        "\n"
-        "[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n"
-        "\"Servidor\"=\"SERVIDOR\"\n"
-        "\"Caminho\"=\"c:\\\\Pravix \\\"x\\\"\"\n"
-        "\"Vazio\"=\"\"\n"
-        "\"Acentos\"=\"Usu\xC3\xA1rio \xE2\x82\xAC \xF0\x9F\x98\x80\"\n"
-        "\"Segmento\"=dword:00000002\n"
-        "\"Negativo\"=dword:ffffffff\n"
-        "\"Margem\"=hex:9a,99,99,99,99,99,e9,3f\n"
-        "\"Expandido\"=hex(2):25,00,41,00,25,00,00,00\n"
-        "\"Multi\"=hex(7):41,00,00,00,00,00\n"
-        "\"Qword\"=hex(b):01,02,03,04,05,06,07,08\n"
-        "\"Nada\"=hex(0):\n"
-        "\"DwordCurto\"=hex(4):01,02\n"
-        "\"Bi\\\\na\\\"rio\"=hex:\n"
-        "@=\"padr\xC3\xA3o\"\n"
-        "\n"
-        "[HKEY_CURRENT_USER\\Software\\Outro]\n"
-        "\n";
+    const QByteArray esperado = "Windows Registry Editor Version 5.00\n"
+                                "\n"
+                                "[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n"
+                                "\"Servidor\"=\"SERVIDOR\"\n"
+                                "\"Caminho\"=\"c:\\\\Pravix \\\"x\\\"\"\n"
+                                "\"Vazio\"=\"\"\n"
+                                "\"Acentos\"=\"Usu\xC3\xA1rio \xE2\x82\xAC \xF0\x9F\x98\x80\"\n"
+                                "\"Segmento\"=dword:00000002\n"
+                                "\"Negativo\"=dword:ffffffff\n"
+                                "\"Margem\"=hex:9a,99,99,99,99,99,e9,3f\n"
+                                "\"Expandido\"=hex(2):25,00,41,00,25,00,00,00\n"
+                                "\"Multi\"=hex(7):41,00,00,00,00,00\n"
+                                "\"Qword\"=hex(b):01,02,03,04,05,06,07,08\n"
+                                "\"Nada\"=hex(0):\n"
+                                "\"DwordCurto\"=hex(4):01,02\n"
+                                "\"Bi\\\\na\\\"rio\"=hex:\n"
+                                "@=\"padr\xC3\xA3o\"\n"
+                                "\n"
+                                "[HKEY_CURRENT_USER\\Software\\Outro]\n"
+                                "\n";
     const QByteArray escrito = EscreveDocumentoRegistro(doc);
     EXPECT_EQ(escrito.toStdString(), esperado.toStdString());
 
@@ -202,19 +201,22 @@ TEST(ArquivoRegistro, AceitaAsVariantesDeEntrada)
     const QByteArray cab = CabecalhoPravix;
     const Caso casos[] = {
         {"CRLF line ends",
-         "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\r\n\"A\"=\"x\"\r\n\r\n",
+         "Windows Registry Editor Version "
+         "5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\r\n\"A\"=\"x\"\r\n\r\n",
          "A", TipoRegistro::Texto, BytesDeTexto(QStringLiteral("x"))},
         {"byte-order mark", "\xEF\xBB\xBF" + cab + "\"A\"=dword:00000001\n", "A", TipoRegistro::Dword, Dword(1)},
         {"blank lines and comments anywhere",
-         "\n; written by hand\nWindows Registry Editor Version 5.00\n\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n; note\n\n\"A\"=\"x\"\n  ; indented\n",
+         "\n; written by hand\nWindows Registry Editor Version "
+         "5.00\n\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n; note\n\n\"A\"=\"x\"\n  ; indented\n",
          "A", TipoRegistro::Texto, BytesDeTexto(QStringLiteral("x"))},
         {"REGEDIT4 header", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n\"A\"=dword:0000000a\n", "A",
          TipoRegistro::Dword, Dword(10)},
-        {"hex continued regedit style", cab + "\"A\"=hex:01,02,\\\n  03,04\n", "A", TipoRegistro::Binario, Hex("01020304")},
+        {"hex continued regedit style", cab + "\"A\"=hex:01,02,\\\n  03,04\n", "A", TipoRegistro::Binario,
+         Hex("01020304")},
         {"hex continued with CRLF and no indent", cab + "\"A\"=hex:01,02,\\\r\n03,04\r\n", "A", TipoRegistro::Binario,
          Hex("01020304")},
-        {"hex continued over three lines", cab + "\"A\"=hex(1):41,00,\\\n  42,00,\\\n  00,00\n", "A", TipoRegistro::Texto,
-         BytesDeTexto(QStringLiteral("AB"))},
+        {"hex continued over three lines", cab + "\"A\"=hex(1):41,00,\\\n  42,00,\\\n  00,00\n", "A",
+         TipoRegistro::Texto, BytesDeTexto(QStringLiteral("AB"))},
         {"continuation that meets a blank line", cab + "\"A\"=hex:01,\\\n\n\"B\"=dword:00000000\n", "A",
          TipoRegistro::Binario, Hex("01")},
         {"continuation that meets the end of file", cab + "\"A\"=hex:01,\\\n", "A", TipoRegistro::Binario, Hex("01")},
@@ -233,7 +235,9 @@ TEST(ArquivoRegistro, AceitaAsVariantesDeEntrada)
         {"escapes in name and text", cab + "\"A\\\\\\\"\"=\"c:\\\\P \\\"q\\\"\"\n", "A\\\"", TipoRegistro::Texto,
          BytesDeTexto(QStringLiteral("c:\\P \"q\""))},
         {"tab inside quotes", cab + "\"A\"=\"a\tb\"\n", "A", TipoRegistro::Texto, BytesDeTexto(QStringLiteral("a\tb"))},
-        {"other keys around", "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\X]\n\"A\"=\"no\"\n\n" + cab.mid(38) + "\"A\"=\"yes\"\n\n[HKEY_LOCAL_MACHINE\\Y]\n\"A\"=\"no\"\n",
+        {"other keys around",
+         "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\X]\n\"A\"=\"no\"\n\n" + cab.mid(38)
+             + "\"A\"=\"yes\"\n\n[HKEY_LOCAL_MACHINE\\Y]\n\"A\"=\"no\"\n",
          "A", TipoRegistro::Texto, BytesDeTexto(QStringLiteral("yes"))},
         {"key repeated with other letter case merges",
          cab + "\"A\"=\"first\"\n\n[hkey_current_user\\software\\kestramor\\PRAVIX]\n\"a\"=\"second\"\n", "A",
@@ -259,12 +263,13 @@ TEST(ArquivoRegistro, AceitaAsVariantesDeEntrada)
 
 TEST(ArquivoRegistro, ArquivoSemConteudoNaoTemChaves)
 {
-    for (const QByteArray& conteudo : {QByteArray(), QByteArray("\n\n"), QByteArray("\xEF\xBB\xBF"), QByteArray("\r\n  \n")})
+    for (const QByteArray& conteudo :
+         {QByteArray(), QByteArray("\n\n"), QByteArray("\xEF\xBB\xBF"), QByteArray("\r\n  \n")})
         EXPECT_TRUE(LeDocumentoRegistro(conteudo).Chaves().isEmpty());
     const DocumentoRegistro soCabecalho = LeDocumentoRegistro("Windows Registry Editor Version 5.00\n\n");
     EXPECT_TRUE(soCabecalho.Chaves().isEmpty());
-    const DocumentoRegistro chaveVazia =
-        LeDocumentoRegistro("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n");
+    const DocumentoRegistro chaveVazia = LeDocumentoRegistro(
+        "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n");
     ASSERT_NE(chaveVazia.Localiza(ChavePravix), nullptr);
     EXPECT_TRUE(chaveVazia.Localiza(ChavePravix)->Valores().isEmpty());
 }
@@ -300,7 +305,11 @@ TEST(ArquivoRegistro, RecusaArquivoDanificadoApontandoALinha)
         {"value deletion", cab + "\"A\"=-\n", 4},
         {"key deletion", cab + "[-HKEY_CURRENT_USER\\Software\\Kestramor\\Pravix]\n", 4},
         {"unclosed key", cab + "[HKEY_CURRENT_USER\\Software\n", 4},
-        {"raw control character in text", cab + "\"A\"=\"a\x01" "b\"\n", 4},
+        {"raw control character in text",
+         cab
+             + "\"A\"=\"a\x01"
+               "b\"\n",
+         4},
         {"not UTF-8", cab + "\"A\"=\"ok\"\n\"B\"=\"\xE9\"\n", 5},
     };
     EsperaRecusados(casos);
@@ -397,7 +406,8 @@ TEST(ArquivoRegistro, ExportacaoDoRegeditEmUtf16)
 
     // Written in the usual form: UTF-8, LF, no byte-order mark.
     const QByteArray escrito = EscreveDocumentoRegistro(LeDocumentoRegistro(ComoRegedit(ExportacaoRegedit)));
-    EXPECT_TRUE(escrito.startsWith("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Kestramor]\n"));
+    EXPECT_TRUE(
+        escrito.startsWith("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Kestramor]\n"));
     EXPECT_FALSE(escrito.contains('\r'));
     EXPECT_TRUE(escrito.contains("\"USER\"=\"Usu\xC3\xA1rio \xE2\x82\xAC \xF0\x9F\x98\x80\"\n"));
 }
@@ -432,7 +442,8 @@ TEST(ArquivoRegistro, MarcaDeOrdemDentroDoArquivoEDado)
 {
     const QString bom(QChar(0xFEFF));
     const QByteArray arquivo = "\xEF\xBB\xBFWindows Registry Editor Version 5.00\n\n[\xEF\xBB\xBFK]\n"
-                               "\"\xEF\xBB\xBF" "A\"=\"\xEF\xBB\xBFx\"\n";
+                               "\"\xEF\xBB\xBF"
+                               "A\"=\"\xEF\xBB\xBFx\"\n";
     for (const QByteArray& variante : {arquivo, ComoRegedit(arquivo.mid(3))}) {
         const DocumentoRegistro doc = LeDocumentoRegistro(variante);
         ASSERT_EQ(doc.Chaves().size(), 1);
@@ -580,8 +591,7 @@ TEST(ArquivoRegistro, TextoEBytesUnidadePorUnidade)
 TEST(ArquivoRegistro, NomeComSubstitutoSemParEscritoComoFFFD)
 {
     DocumentoRegistro doc;
-    doc.Obtem(QStringLiteral("K") + QChar(0xDC00))
-        .Grava(QString(QChar(0xD800)) + u'"', TipoRegistro::Dword, Dword(1));
+    doc.Obtem(QStringLiteral("K") + QChar(0xDC00)).Grava(QString(QChar(0xD800)) + u'"', TipoRegistro::Dword, Dword(1));
     EXPECT_EQ(EscreveDocumentoRegistro(doc).toStdString(),
               "Windows Registry Editor Version 5.00\n\n[K\xEF\xBF\xBD]\n\"\xEF\xBF\xBD\\\"\"=dword:00000001\n\n");
 }

@@ -6,9 +6,9 @@
 #include "AmbienteQueTermina.h"
 #include "BalancaSimulada.h"
 #include "Costura.h"
+#include "Excecoes.h"
 #include "PortaSerialGravadora.h"
 #include "PortasCom.h"
-#include "Excecoes.h"
 #include "balanca/Balanca.h"
 #include "balanca/PortaSerialQt.h"
 
@@ -49,7 +49,8 @@ QString TextoDoErro(const std::function<void()>& acao)
 // A scale over a recording port, with settings that are all valid.
 class BalancaGravada : public ::testing::Test {
 protected:
-    BalancaGravada() : registro(std::make_shared<RegistroPorta>()), balanca(std::make_unique<PortaSerialGravadora>(registro))
+    BalancaGravada()
+        : registro(std::make_shared<RegistroPorta>()), balanca(std::make_unique<PortaSerialGravadora>(registro))
     {
         balanca.Modelo = TModeloBalanca::balFilizola;
         balanca.Device.Porta = u"/dev/ttyUSB0"_s;
@@ -101,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                      u"Bits de dados inválidos para a balança: 9. Use 5, 6, 7 ou 8."_s},
         CasoInvalido{"paridade_nao_escolhida", [](TBalanca& b) { b.Device.Parity = static_cast<TParidade>(-1); },
                      u"Paridade da balança não escolhida ou inválida."_s},
-        CasoInvalido{"handshake_nao_escolhido", [](TBalanca& b) { b.Device.HandShake = static_cast<TControleFluxo>(-1); },
+        CasoInvalido{"handshake_nao_escolhido",
+                     [](TBalanca& b) { b.Device.HandShake = static_cast<TControleFluxo>(-1); },
                      u"Handshaking da balança não escolhido ou inválido."_s},
         CasoInvalido{"parada_nao_escolhida", [](TBalanca& b) { b.Device.Stop = static_cast<TBitsParada>(-1); },
                      u"Bits de parada da balança não escolhidos ou inválidos."_s},
@@ -224,9 +226,10 @@ TEST_P(LinhaReal, AjustesChegamAoDispositivo)
     BalancaSimulada simulada;
     TBalanca balanca;
     balanca.Modelo = TModeloBalanca::balToledo;
-    balanca.Device = {simulada.Porta(), GetParam().velocidade, 8, TParidade::pNone, GetParam().parada, GetParam().fluxo};
+    balanca.Device = {simulada.Porta(), GetParam().velocidade, 8,
+                      TParidade::pNone, GetParam().parada,     GetParam().fluxo};
     balanca.Ativar();
-    termios modo {};
+    termios modo{};
     ASSERT_EQ(::tcgetattr(simulada.Mestre(), &modo), 0);
     EXPECT_EQ(::cfgetospeed(&modo), GetParam().codigo);
     EXPECT_EQ((modo.c_cflag & CSTOPB) != 0, GetParam().parada == TBitsParada::s2);
@@ -362,7 +365,9 @@ TEST_F(BalancaGravada, PedeUmaVezDepoisDeDescartarOQueSobrou)
 
 TEST_F(BalancaGravada, RespostaIlegivelEhErroDeLeitura)
 {
-    registro->leituras = {"\x02" "ABCDE\x03", QuadroPeso};
+    registro->leituras = {"\x02"
+                          "ABCDE\x03",
+                          QuadroPeso};
     balanca.Ativar();
     EXPECT_DOUBLE_EQ(balanca.LePeso(2000), CodigoPeso::ErroLeitura);
     EXPECT_DOUBLE_EQ(balanca.UltimoPesoLido(), CodigoPeso::ErroLeitura);

@@ -30,14 +30,20 @@ QByteArray STX(const char* campo)
 // A "Urano 12" label of 46 bytes, laid out as the reader takes it.
 QByteArray EtiquetaUrano(const char* peso6, char unidade = 'k', bool estavel = true, bool negativo = false)
 {
-    QByteArray etiqueta = QByteArray("\x1B@\x1B!\x00" "UDC 12 ETIQUETA", 20).leftJustified(24, ' ');
+    QByteArray etiqueta = QByteArray("\x1B@\x1B!\x00"
+                                     "UDC 12 ETIQUETA",
+                                     20)
+                              .leftJustified(24, ' ');
     etiqueta += estavel ? '*' : ' ';
     etiqueta += "PESO: ";
     etiqueta += negativo ? '-' : ' ';
     etiqueta += QByteArray(peso6).rightJustified(6, ' ', true);
     etiqueta += unidade;
     etiqueta += 'g';
-    etiqueta += "\x1B" "E" "\x1B" "P01";
+    etiqueta += "\x1B"
+                "E"
+                "\x1B"
+                "P01";
     return etiqueta;
 }
 
@@ -98,9 +104,18 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLeitor{"mf_peso", M::balFilizola, STX(" 01.250"), 1.25},
         CasoLeitor{"mf_negativo", M::balFilizola, STX("-00.150"), CodigoPeso::Negativo},
         CasoLeitor{"mf_instavel", M::balFilizola, STX("IIIIII"), CodigoPeso::Instavel},
-        CasoLeitor{"filizola_nao_termina_em_cr", M::balFilizola, "\x02" "01.250\r", std::nullopt},
-        CasoLeitor{"toledo_linha_cr", M::balToledo, "\x02" "01.250\r", 1.25},
-        CasoLeitor{"toledo2090_linha_cr", M::balToledo2090, "\x02" "01.250\r", 1.25},
+        CasoLeitor{"filizola_nao_termina_em_cr", M::balFilizola,
+                   "\x02"
+                   "01.250\r",
+                   std::nullopt},
+        CasoLeitor{"toledo_linha_cr", M::balToledo,
+                   "\x02"
+                   "01.250\r",
+                   1.25},
+        CasoLeitor{"toledo2090_linha_cr", M::balToledo2090,
+                   "\x02"
+                   "01.250\r",
+                   1.25},
         CasoLeitor{"magna", M::balMagna, STX("02000"), 2.0},
         CasoLeitor{"lucastec", M::balLucasTec, STX("SSSSS"), CodigoPeso::Sobrepeso},
         CasoLeitor{"lider", M::balLider, STX(" 0333"), 0.333},
@@ -110,9 +125,19 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLeitor{"urano_instavel", M::balUrano, EtiquetaUrano("1,250", 'k', false), CodigoPeso::Instavel},
         CasoLeitor{"urano_negativo", M::balUrano, EtiquetaUrano("0,150", 'k', true, true), CodigoPeso::Negativo},
         CasoLeitor{"urano_sem_fim", M::balUrano, EtiquetaUrano("1,250").chopped(2), std::nullopt},
-        CasoLeitor{"urano_sem_rotulo", M::balUrano, "\x1B@ lixo \x1B" "E" "\x1B" "P01", CodigoPeso::ErroLeitura},
+        CasoLeitor{"urano_sem_rotulo", M::balUrano,
+                   "\x1B@ lixo \x1B"
+                   "E"
+                   "\x1B"
+                   "P01",
+                   CodigoPeso::ErroLeitura},
         CasoLeitor{"urano_liquido_e_tara", M::balUrano,
-                   "\x1B@" "PESO(L):  2,000kg TARA:  0,100kg\x1B" "E" "\x1B" "P01", 2.0},
+                   "\x1B@"
+                   "PESO(L):  2,000kg TARA:  0,100kg\x1B"
+                   "E"
+                   "\x1B"
+                   "P01",
+                   2.0},
         CasoLeitor{"urano_peso_ilegivel", M::balUrano, EtiquetaUrano("1;250"), CodigoPeso::ErroLeitura},
         // UranoPOP: a line of text.
         CasoLeitor{"pop_peso", M::balUranoPOP, "  0,166 kg    12,90     2,14\r\n", 0.166},
@@ -187,7 +212,8 @@ const Protocolo Protocolos[] = {
      [](Situacao s) -> std::optional<QByteArray> {
          if (s == Situacao::Instavel || s == Situacao::Negativo || s == Situacao::Sobrepeso)
              return std::nullopt;
-         return QByteArray("\x02" "01.250\r");
+         return QByteArray("\x02"
+                           "01.250\r");
      }},
     {"Urano", M::balUrano, ENQ, false,
      [](Situacao s) -> std::optional<QByteArray> {
@@ -216,7 +242,10 @@ const Protocolo Protocolos[] = {
          default: return QByteArray("S14401250\r");
          }
      }},
-    {"Digitron", M::balDigitron, {}, true,
+    {"Digitron",
+     M::balDigitron,
+     {},
+     true,
      [](Situacao s) -> std::optional<QByteArray> {
          switch (s) {
          case Situacao::Instavel: return QuadroDigitron(0, "01.250");
@@ -242,10 +271,14 @@ void PrintTo(const CasoLinha& caso, std::ostream* saida)
 std::vector<CasoLinha> CasosDeLinha()
 {
     const std::pair<Situacao, double> situacoes[] = {
-        {Situacao::Peso, 1.25},           {Situacao::Instavel, CodigoPeso::Instavel},
-        {Situacao::Negativo, CodigoPeso::Negativo}, {Situacao::Sobrepeso, CodigoPeso::Sobrepeso},
-        {Situacao::Silencio, 0.0},        {Situacao::LixoAntes, 1.25},
-        {Situacao::Partida, 1.25},        {Situacao::SoLixo, CodigoPeso::ErroLeitura},
+        {Situacao::Peso, 1.25},
+        {Situacao::Instavel, CodigoPeso::Instavel},
+        {Situacao::Negativo, CodigoPeso::Negativo},
+        {Situacao::Sobrepeso, CodigoPeso::Sobrepeso},
+        {Situacao::Silencio, 0.0},
+        {Situacao::LixoAntes, 1.25},
+        {Situacao::Partida, 1.25},
+        {Situacao::SoLixo, CodigoPeso::ErroLeitura},
     };
     std::vector<CasoLinha> casos;
     for (const Protocolo& protocolo : Protocolos)

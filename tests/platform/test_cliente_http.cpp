@@ -1,12 +1,12 @@
 // The HTTP client over libcurl and the request/response objects over it,
 // against a real device on loopback.
-#include "AmbienteQueTermina.h"
 #include "Ambiente.h"
-#include "http/ClienteHttp.h"
-#include "http/ClienteRest.h"
+#include "AmbienteQueTermina.h"
 #include "Costura.h"
 #include "DispositivoHttpTeste.h"
 #include "EscutaTcp.h"
+#include "http/ClienteHttp.h"
+#include "http/ClienteRest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,7 @@ namespace {
 
 class ClienteHttpReal : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        DispensaProxies();
-    }
+    void SetUp() override { DispensaProxies(); }
 
     static RequisicaoHttp Post(const QString& url, const QByteArray& corpo)
     {
@@ -352,14 +349,13 @@ TEST_P(RazaoDaResposta, LidaComoODispositivoEscreveu)
 
 INSTANTIATE_TEST_SUITE_P(
     Tabela, RazaoDaResposta,
-    ::testing::Values(
-        CasoRazao{"Utf8", "Servi\xC3\xA7o Indispon\xC3\xADvel", u"Serviço Indisponível"},
-        CasoRazao{"Latin1", "Servi\xE7o Indispon\xEDvel", u"Serviço Indisponível"},
-        CasoRazao{"Ascii", "Service Unavailable", u"Service Unavailable"},
-        // A sequence broken off by ASCII: the whole phrase is Latin-1.
-        CasoRazao{"Utf8InvalidoEntreAscii", "Erro \xC3( interno", u"Erro Ã( interno"},
-        // Valid UTF-8 up to a sequence cut off at the end.
-        CasoRazao{"Utf8CortadoNoFim", "Servi\xC3\xA7o \xC3", u"ServiÃ§o Ã"}),
+    ::testing::Values(CasoRazao{"Utf8", "Servi\xC3\xA7o Indispon\xC3\xADvel", u"Serviço Indisponível"},
+                      CasoRazao{"Latin1", "Servi\xE7o Indispon\xEDvel", u"Serviço Indisponível"},
+                      CasoRazao{"Ascii", "Service Unavailable", u"Service Unavailable"},
+                      // A sequence broken off by ASCII: the whole phrase is Latin-1.
+                      CasoRazao{"Utf8InvalidoEntreAscii", "Erro \xC3( interno", u"Erro Ã( interno"},
+                      // Valid UTF-8 up to a sequence cut off at the end.
+                      CasoRazao{"Utf8CortadoNoFim", "Servi\xC3\xA7o \xC3", u"ServiÃ§o Ã"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(RequisicaoRest, AbaixoDe500PreencheARespostaSemErro)
@@ -392,7 +388,8 @@ TEST_F(RequisicaoRest, RedirecionamentoSoQuandoClienteERequisicaoPedem)
 
 TEST_F(RequisicaoRest, ConteudoLidoPeloCharsetDaResposta)
 {
-    RespostaRoteiro latin1 = RespostaRoteiro::Json("{\"status\":\"deu certo\",\"cliente\":\"Gon\xE7" "alo\"}");
+    RespostaRoteiro latin1 = RespostaRoteiro::Json("{\"status\":\"deu certo\",\"cliente\":\"Gon\xE7"
+                                                   "alo\"}");
     latin1.tipoConteudo = "application/json; charset=ISO-8859-1";
     dispositivo.Responde(latin1);
     EXPECT_EQ(Erro(), QString());
@@ -422,17 +419,22 @@ TEST_P(ConteudoDaResposta, DecodificadoPeloCharsetDeclarado)
 INSTANTIATE_TEST_SUITE_P(
     Tabela, ConteudoDaResposta,
     ::testing::Values(
-        CasoConteudo{"Utf8SemCharset", "application/json", "\"Gon\xC3\xA7" "alo\"", u"\"Gonçalo\""},
+        CasoConteudo{"Utf8SemCharset", "application/json",
+                     "\"Gon\xC3\xA7"
+                     "alo\"",
+                     u"\"Gonçalo\""},
         CasoConteudo{"Utf8Declarado", "application/json; charset=utf-8", "\"\xC3\xA7\"", u"\"ç\""},
         CasoConteudo{"MarcaUtf8Retirada", "application/json", "\xEF\xBB\xBF{}", u"{}"},
         CasoConteudo{"MarcaUtf8ComCharset", "application/json;charset=UTF-8", "\xEF\xBB\xBF\"\xC3\xA7\"", u"\"ç\""},
         // The mark says more than a header that claims another charset.
         CasoConteudo{"MarcaUtf8VenceOCabecalho", "text/plain; charset=ISO-8859-1", "\xEF\xBB\xBF\xC3\xA7", u"ç"},
         CasoConteudo{"SoUmaMarcaRetirada", "application/json", "\xEF\xBB\xBF\xEF\xBB\xBF", u"\uFEFF"},
-        CasoConteudo{"Latin1", "application/json; charset=ISO-8859-1", "\"Gon\xE7" "alo\"", u"\"Gonçalo\""},
+        CasoConteudo{"Latin1", "application/json; charset=ISO-8859-1",
+                     "\"Gon\xE7"
+                     "alo\"",
+                     u"\"Gonçalo\""},
         CasoConteudo{"Windows1252", "application/json; charset=windows-1252", "\"\x80 \xE7\x93\"", u"\"€ ç“\""},
-        CasoConteudo{"CharsetEntreAspasEMaiusculas", "application/json; Charset=\"Windows-1252\"", "\x80",
-                     u"€"},
+        CasoConteudo{"CharsetEntreAspasEMaiusculas", "application/json; Charset=\"Windows-1252\"", "\x80", u"€"},
         CasoConteudo{"CharsetDepoisDeOutroParametro", "text/plain ; q=1 ; charset = cp1252", "\x80", u"€"},
         // What browsers do: a page labelled Latin-1 is read as Windows-1252.
         CasoConteudo{"Latin1LidoComoWindows1252", "text/html; charset=iso-8859-1", "\x80", u"€"},

@@ -35,18 +35,15 @@ TEST_P(FormatoGeral, FicaNaFormaCurtaComQuinzeDigitos)
 INSTANTIATE_TEST_SUITE_P(
     Tabela, FormatoGeral,
     ::testing::Values(CasoGeral{1000, "1000"}, CasoGeral{101.99, "101.99"}, CasoGeral{0.5, "0.5"},
-                      CasoGeral{-3.25, "-3.25"}, CasoGeral{0, "0"}, CasoGeral{-0.0, "0"},
-                      CasoGeral{1e15, "1E15"}, CasoGeral{5e-5, "5E-5"}, CasoGeral{-5e-5, "-5E-5"},
-                      CasoGeral{0.0001, "0.0001"}, CasoGeral{0.00012345, "0.00012345"},
-                      CasoGeral{123456789012345.0, "123456789012345"},
-                      CasoGeral{1234567890123456.0, "1.23456789012346E15"},
-                      CasoGeral{999999999999999.9, "1E15"}, CasoGeral{0.1 + 0.2, "0.3"},
-                      CasoGeral{1.0 / 3, "0.333333333333333"}, CasoGeral{2.0 / 3, "0.666666666666667"},
-                      CasoGeral{-2.0 / 3, "-0.666666666666667"}, CasoGeral{1.5e300, "1.5E300"},
-                      CasoGeral{-1e-10, "-1E-10"}, CasoGeral{12345.678, "12345.678"},
+                      CasoGeral{-3.25, "-3.25"}, CasoGeral{0, "0"}, CasoGeral{-0.0, "0"}, CasoGeral{1e15, "1E15"},
+                      CasoGeral{5e-5, "5E-5"}, CasoGeral{-5e-5, "-5E-5"}, CasoGeral{0.0001, "0.0001"},
+                      CasoGeral{0.00012345, "0.00012345"}, CasoGeral{123456789012345.0, "123456789012345"},
+                      CasoGeral{1234567890123456.0, "1.23456789012346E15"}, CasoGeral{999999999999999.9, "1E15"},
+                      CasoGeral{0.1 + 0.2, "0.3"}, CasoGeral{1.0 / 3, "0.333333333333333"},
+                      CasoGeral{2.0 / 3, "0.666666666666667"}, CasoGeral{-2.0 / 3, "-0.666666666666667"},
+                      CasoGeral{1.5e300, "1.5E300"}, CasoGeral{-1e-10, "-1E-10"}, CasoGeral{12345.678, "12345.678"},
                       CasoGeral{std::numeric_limits<double>::infinity(), "INF"},
-                      CasoGeral{-std::numeric_limits<double>::infinity(), "-INF"},
-                      CasoGeral{std::nan(""), "NAN"}));
+                      CasoGeral{-std::numeric_limits<double>::infinity(), "-INF"}, CasoGeral{std::nan(""), "NAN"}));
 
 TEST(FormatoGeral, UsaOSeparadorPedido)
 {
@@ -72,8 +69,11 @@ TEST(FormatoGeral, NaLocalidadeBrasileiraUmaVirgulaSo)
     const LocalidadeBrasileira brasil;
     ASSERT_TRUE(brasil.Ativa()) << LocalidadeBrasileiraAusente;
     const std::pair<double, const char*> casos[] = {
-        {1.25, "1,25"}, {10, "10"}, {0.15, "0,15"}, {0.5, "0,5"}, {101.99, "101,99"}, {1000, "1000"},
-        {-3.25, "-3,25"}, {1234567.125, "1234567,125"}, {1e15, "1E15"}, {-1.25e-7, "-1,25E-7"},
+        {1.25, "1,25"},     {10, "10"},
+        {0.15, "0,15"},     {0.5, "0,5"},
+        {101.99, "101,99"}, {1000, "1000"},
+        {-3.25, "-3,25"},   {1234567.125, "1234567,125"},
+        {1e15, "1E15"},     {-1.25e-7, "-1,25E-7"},
     };
     for (const auto& [valor, esperado] : casos)
         EXPECT_EQ(FloatToStr(valor), QString::fromLatin1(esperado)) << valor;
@@ -102,7 +102,8 @@ TEST(NumeroDoUsuario, SoNoFormatoDaLocalidade)
         {QLocale::C, QLocale::AnyTerritory, "dez", std::nullopt},
     };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(testing::Message() << QLocale::languageToString(caso.lingua).toStdString() << " '" << caso.texto << "'");
+        SCOPED_TRACE(testing::Message() << QLocale::languageToString(caso.lingua).toStdString() << " '" << caso.texto
+                                        << "'");
         const LocalidadePadrao localidade(QLocale(caso.lingua, caso.territorio));
         for (const char* nome : {"C", "pt_BR.UTF-8"}) {
             const LocalidadeBibliotecaC bibliotecaC(nome);

@@ -135,10 +135,15 @@ TEST(CaixasReais, TextoDeForaApareceComoTextoENenhumLinkAbre)
         std::function<void(DialogosQt&)> mostra;
     };
     const Caso casos[] = {
-        {"informacao", [](DialogosQt& d) { d.MessageBox(nullptr, TextoDeFora, QStringLiteral("Informação"),
-                                                        Caixa::MB_OK | Caixa::MB_ICONINFORMATION); }},
-        {"confirmacao", [](DialogosQt& d) { d.MessageBox(nullptr, TextoDeFora, QStringLiteral("Confirmação"),
-                                                         Caixa::MB_YESNO | Caixa::MB_ICONINFORMATION); }},
+        {"informacao",
+         [](DialogosQt& d) {
+             d.MessageBox(nullptr, TextoDeFora, QStringLiteral("Informação"), Caixa::MB_OK | Caixa::MB_ICONINFORMATION);
+         }},
+        {"confirmacao",
+         [](DialogosQt& d) {
+             d.MessageBox(nullptr, TextoDeFora, QStringLiteral("Confirmação"),
+                          Caixa::MB_YESNO | Caixa::MB_ICONINFORMATION);
+         }},
         {"mensagem simples", [](DialogosQt& d) { d.ShowMessage(TextoDeFora); }},
         {"relatorio de erro", [](DialogosQt& d) { d.ReportaErro(TextoDeFora); }},
     };

@@ -2,9 +2,9 @@
 // pseudo-terminals standing in for serial lines), USB printers from a device
 // tree made by the test, and the installed printers of a real CUPS server
 // that the test starts on its own folder and port.
-#include "dispositivos/Dispositivos.h"
 #include "ListasOpcoes.h"
 #include "PortasCom.h"
+#include "dispositivos/Dispositivos.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +20,12 @@
 #include <arpa/inet.h>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -164,10 +164,9 @@ TEST_F(PortasSeriaisTeste, FindsTheLinesThatOpenAsSerialPorts)
         else
             Liga(n, u"/dev/null"_s);
     }
-    EXPECT_EQ(DescobertaDispositivos().PortasSeriais(MaiorPortaSerial),
-              (QStringList {u"COM3"_s, u"COM10"_s}));
+    EXPECT_EQ(DescobertaDispositivos().PortasSeriais(MaiorPortaSerial), (QStringList{u"COM3"_s, u"COM10"_s}));
     // Only the asked range is looked at.
-    EXPECT_EQ(DescobertaDispositivos().PortasSeriais(9), QStringList {u"COM3"_s});
+    EXPECT_EQ(DescobertaDispositivos().PortasSeriais(9), QStringList{u"COM3"_s});
     EXPECT_TRUE(DescobertaDispositivos().PortasSeriais(0).isEmpty());
 }
 
@@ -187,10 +186,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(id);
     }
-    QStringList Procura()
-    {
-        return ProcuraImpressorasUSB(pasta.path() + u"/dev"_s, pasta.path() + u"/sys"_s);
-    }
+    QStringList Procura() { return ProcuraImpressorasUSB(pasta.path() + u"/dev"_s, pasta.path() + u"/sys"_s); }
     void SetUp() override
     {
         ASSERT_TRUE(QDir().mkpath(pasta.path() + u"/dev"_s));
@@ -205,9 +201,9 @@ TEST_F(ImpressorasUsbTeste, NamedByModelInDeviceOrder)
         Dispositivo(nome);
     Identificacao(u"lp0"_s, "MFG:Zebra Technologies;CMD:ZPL;MDL: ZD220 ;CLS:PRINTER;\n");
     Identificacao(u"lp2"_s, "MANUFACTURER:Argox;MODEL:OS-214 plus;");
-    Identificacao(u"lp1"_s, "MFG:Sem modelo;CMD:ESC/POS;");             // no model given
-    Identificacao(u"lp10"_s, "MFG:Zebra;MDL:ZD220;");                    // the same model again
-    EXPECT_EQ(Procura(), (QStringList {u"ZD220"_s, u"lp1"_s, u"OS-214 plus"_s, u"lp10"_s}));
+    Identificacao(u"lp1"_s, "MFG:Sem modelo;CMD:ESC/POS;"); // no model given
+    Identificacao(u"lp10"_s, "MFG:Zebra;MDL:ZD220;");       // the same model again
+    EXPECT_EQ(Procura(), (QStringList{u"ZD220"_s, u"lp1"_s, u"OS-214 plus"_s, u"lp10"_s}));
 }
 
 TEST_F(ImpressorasUsbTeste, ControlCharactersNeverReachTheName)
@@ -216,7 +212,7 @@ TEST_F(ImpressorasUsbTeste, ControlCharactersNeverReachTheName)
     Identificacao(u"lp0"_s, "MDL:Eti\x01que\tta\r\n;");
     Dispositivo(u"lp1"_s);
     Identificacao(u"lp1"_s, "MDL:\x02\x03;");
-    EXPECT_EQ(Procura(), (QStringList {u"Etiqueta"_s, u"lp1"_s}));
+    EXPECT_EQ(Procura(), (QStringList{u"Etiqueta"_s, u"lp1"_s}));
 }
 
 TEST_F(ImpressorasUsbTeste, NoDevicesNoPrinters)
@@ -260,8 +256,8 @@ public:
         for (const QString& fila : {u"beta"_s, u"Alpha"_s}) {
             QProcess lpadmin;
             lpadmin.setProcessChannelMode(QProcess::MergedChannels);
-            lpadmin.start(m_lpadmin, {u"-h"_s, u"127.0.0.1:"_s + QString::number(m_porta), u"-p"_s, fila,
-                                      u"-E"_s, u"-v"_s, u"file:/dev/null"_s});
+            lpadmin.start(m_lpadmin, {u"-h"_s, u"127.0.0.1:"_s + QString::number(m_porta), u"-p"_s, fila, u"-E"_s,
+                                      u"-v"_s, u"file:/dev/null"_s});
             if (!lpadmin.waitForFinished(30000) || lpadmin.exitStatus() != QProcess::NormalExit
                 || lpadmin.exitCode() != 0)
                 return u"lpadmin %1 failed: %2"_s.arg(fila, QString::fromLocal8Bit(lpadmin.readAll()));
@@ -276,7 +272,7 @@ public:
         if (m_processo->state() != QProcess::NotRunning) {
             m_processo->terminate(); // SIGTERM
             if (!m_processo->waitForFinished(5000)) {
-                m_processo->kill();  // SIGKILL
+                m_processo->kill(); // SIGKILL
                 m_processo->waitForFinished(5000);
             }
         }
@@ -301,7 +297,7 @@ private:
     static int PortaLivre()
     {
         const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in endereco {};
+        sockaddr_in endereco{};
         endereco.sin_family = AF_INET;
         endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t tamanho = sizeof endereco;
@@ -316,7 +312,7 @@ private:
     static bool Conecta(const QString& socketLocal)
     {
         const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un endereco {};
+        sockaddr_un endereco{};
         endereco.sun_family = AF_UNIX;
         const QByteArray caminho = QFile::encodeName(socketLocal);
         if (caminho.size() >= qsizetype(sizeof endereco.sun_path)) {
@@ -358,18 +354,16 @@ private:
                     "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
                     // No operation asks who is asking, so a test run by a user
                     // outside the system's printer-admin group can add queues.
-                    "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"_s
-                        .arg(m_porta)
+                    "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"_s.arg(m_porta)
                         .arg(Socket()))
-            && Escreve(u"cups-files.conf"_s,
-                       u"ServerRoot %1\n"
-                       "StateDir %1/state\n"
-                       "CacheDir %1/cache\n"
-                       "RequestRoot %1/spool\n"
-                       "Printcap %1/printcap\n"
-                       "AccessLog stderr\n"
-                       "ErrorLog stderr\n"
-                       "PageLog stderr\n"_s.arg(dir));
+            && Escreve(u"cups-files.conf"_s, u"ServerRoot %1\n"
+                                             "StateDir %1/state\n"
+                                             "CacheDir %1/cache\n"
+                                             "RequestRoot %1/spool\n"
+                                             "Printcap %1/printcap\n"
+                                             "AccessLog stderr\n"
+                                             "ErrorLog stderr\n"
+                                             "PageLog stderr\n"_s.arg(dir));
         if (!escrito)
             return u"cannot write the CUPS configuration in "_s + dir;
 
@@ -378,8 +372,7 @@ private:
         m_processo->setStandardErrorFile(dir + u"/cupsd.log"_s, QIODevice::Append);
         // The server goes when the test program goes, even if it crashes.
         m_processo->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        m_processo->start(m_cupsd, {u"-f"_s, u"-c"_s, dir + u"/cupsd.conf"_s, u"-s"_s,
-                                    dir + u"/cups-files.conf"_s});
+        m_processo->start(m_cupsd, {u"-f"_s, u"-c"_s, dir + u"/cupsd.conf"_s, u"-s"_s, dir + u"/cups-files.conf"_s});
         if (!m_processo->waitForStarted(10000))
             return u"cupsd did not start: "_s + m_processo->errorString();
 
@@ -397,7 +390,7 @@ private:
         return {};
     }
 
-    QTemporaryDir m_pasta {QDir::tempPath() + u"/pravix-cups-XXXXXX"_s};
+    QTemporaryDir m_pasta{QDir::tempPath() + u"/pravix-cups-XXXXXX"_s};
     QString m_cupsd;
     QString m_lpadmin;
     int m_porta = 0;
@@ -441,7 +434,7 @@ protected:
 
 TEST_F(ImpressorasCupsTeste, InstalledPrintersInTheServersOrder)
 {
-    EXPECT_EQ(DescobertaDispositivos().ImpressorasInstaladas(), (QStringList {u"Alpha"_s, u"beta"_s}));
+    EXPECT_EQ(DescobertaDispositivos().ImpressorasInstaladas(), (QStringList{u"Alpha"_s, u"beta"_s}));
 }
 
 TEST_F(ImpressorasCupsTeste, RawEntriesInTheOptionLists)

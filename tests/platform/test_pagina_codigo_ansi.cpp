@@ -55,10 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The five unassigned bytes stand for the C1 control of the same value, so
 // they come back as themselves.
-INSTANTIATE_TEST_SUITE_P(
-    NaoAtribuidos, FaixaAlta,
-    ::testing::Values(CasoFaixa{0x81, u'\u0081'}, CasoFaixa{0x8D, u'\u008D'}, CasoFaixa{0x8F, u'\u008F'},
-                      CasoFaixa{0x90, u'\u0090'}, CasoFaixa{0x9D, u'\u009D'}));
+INSTANTIATE_TEST_SUITE_P(NaoAtribuidos, FaixaAlta,
+                         ::testing::Values(CasoFaixa{0x81, u'\u0081'}, CasoFaixa{0x8D, u'\u008D'},
+                                           CasoFaixa{0x8F, u'\u008F'}, CasoFaixa{0x90, u'\u0090'},
+                                           CasoFaixa{0x9D, u'\u009D'}));
 
 TEST(PaginaCodigoAnsi, ForaDaFaixaAltaCadaByteEOProprioCaractere)
 {

@@ -2,13 +2,13 @@
 // a real file, the atomic replace, two writers at once, and the files that
 // must never be overwritten.
 #include "Ambiente.h"
-#include "registro/ArquivoTravado.h"
 #include "Duplas.h"
 #include "Excecoes.h"
 #include "ExportacaoRegedit.h"
 #include "LocalidadePadrao.h"
-#include "registro/Registro.h"
 #include "SistemaArquivosGravador.h"
+#include "registro/ArquivoTravado.h"
+#include "registro/Registro.h"
 
 #include <gtest/gtest.h>
 
@@ -192,26 +192,27 @@ TEST_F(Registro, IdaEVoltaDeCadaTipoPeloArquivo)
         reg.WriteCurrency(QStringLiteral("MoedaMinima"), std::numeric_limits<qint64>::min());
         reg.Liberar();
     }
-    const QByteArray esperado = Cabecalho + Secao +
-                                "\"Servidor\"=\"SERVIDOR\"\n"
-                                "\"Caminho\"=\"c:\\\\Pravix\"\n"
-                                "\"SENH\"=\"\"\n"
-                                "\"USER\"=\"Usu\xC3\xA1rio \xC3\x9F \xE2\x82\xAC\"\n"
-                                "\"MSG_IF\"=hex(1):4f,00,62,00,72,00,69,00,67,00,61,00,64,00,6f,00,21,00,0d,00,0a,\\\n"
-                                "  00,56,00,6f,00,6c,00,74,00,65,00,20,00,22,00,73,00,65,00,6d,00,70,00,72,00,\\\n"
-                                "  65,00,22,00,00,00\n"
-                                "\"CNH\"=hex(1):e9,00,00,00,41,00,00,00,00,00\n"
-                                "\"Segmento\"=dword:00000002\n"
-                                "\"Minimo\"=dword:80000000\n"
-                                "\"Maximo\"=dword:7fffffff\n"
-                                "\"NFCe\"=dword:00000001\n"
-                                "\"SAT\"=dword:00000000\n"
-                                "\"Margem\"=hex:9a,99,99,99,99,99,e9,3f\n"
-                                "\"Negativa\"=hex:00,00,00,00,00,00,f8,bf\n"
-                                "\"NaoNumero\"=hex:00,00,00,00,00,00,f8,7f\n"
-                                "\"VR_DUPLICATA\"=hex:48,e8,01,00,00,00,00,00\n"
-                                "\"MoedaMinima\"=hex:00,00,00,00,00,00,00,80\n"
-                                "\n";
+    const QByteArray esperado =
+        Cabecalho + Secao
+        + "\"Servidor\"=\"SERVIDOR\"\n"
+          "\"Caminho\"=\"c:\\\\Pravix\"\n"
+          "\"SENH\"=\"\"\n"
+          "\"USER\"=\"Usu\xC3\xA1rio \xC3\x9F \xE2\x82\xAC\"\n"
+          "\"MSG_IF\"=hex(1):4f,00,62,00,72,00,69,00,67,00,61,00,64,00,6f,00,21,00,0d,00,0a,\\\n"
+          "  00,56,00,6f,00,6c,00,74,00,65,00,20,00,22,00,73,00,65,00,6d,00,70,00,72,00,\\\n"
+          "  65,00,22,00,00,00\n"
+          "\"CNH\"=hex(1):e9,00,00,00,41,00,00,00,00,00\n"
+          "\"Segmento\"=dword:00000002\n"
+          "\"Minimo\"=dword:80000000\n"
+          "\"Maximo\"=dword:7fffffff\n"
+          "\"NFCe\"=dword:00000001\n"
+          "\"SAT\"=dword:00000000\n"
+          "\"Margem\"=hex:9a,99,99,99,99,99,e9,3f\n"
+          "\"Negativa\"=hex:00,00,00,00,00,00,f8,bf\n"
+          "\"NaoNumero\"=hex:00,00,00,00,00,00,f8,7f\n"
+          "\"VR_DUPLICATA\"=hex:48,e8,01,00,00,00,00,00\n"
+          "\"MoedaMinima\"=hex:00,00,00,00,00,00,00,80\n"
+          "\n";
     EXPECT_EQ(Le().toStdString(), esperado.toStdString());
 
     TRegistry reg(m_arquivo);
@@ -265,20 +266,20 @@ TEST_F(Registro, GravacaoPreservaODesconhecidoEAOrdem)
     reg.WriteBool(QStringLiteral("Novo"), true);
     EXPECT_EQ(reg.ReadString(QStringLiteral("Servidor")), QStringLiteral("novo")); // reads see the writes
     reg.CloseKey();
-    const QByteArray esperado = Cabecalho +
-                                "[HKEY_CURRENT_USER\\Software\\Outro]\n"
-                                "\"X\"=hex(7):41,00,00,00,00,00\n"
-                                "\n" +
-                                Secao +
-                                "\"Desconhecido\"=hex(b):01,00,00,00,00,00,00,00\n"
-                                "\"Segmento\"=dword:00000002\n"
-                                "\"servidor\"=\"novo\"\n"
-                                "@=\"padrao\"\n"
-                                "\"Fim\"=dword:00000001\n"
-                                "\"Novo\"=dword:00000001\n"
-                                "\n"
-                                "[HKEY_LOCAL_MACHINE\\Software\\Terceiro]\n"
-                                "\n";
+    const QByteArray esperado = Cabecalho
+                                + "[HKEY_CURRENT_USER\\Software\\Outro]\n"
+                                  "\"X\"=hex(7):41,00,00,00,00,00\n"
+                                  "\n"
+                                + Secao
+                                + "\"Desconhecido\"=hex(b):01,00,00,00,00,00,00,00\n"
+                                  "\"Segmento\"=dword:00000002\n"
+                                  "\"servidor\"=\"novo\"\n"
+                                  "@=\"padrao\"\n"
+                                  "\"Fim\"=dword:00000001\n"
+                                  "\"Novo\"=dword:00000001\n"
+                                  "\n"
+                                  "[HKEY_LOCAL_MACHINE\\Software\\Terceiro]\n"
+                                  "\n";
     EXPECT_EQ(Le().toStdString(), esperado.toStdString());
 }
 
@@ -321,22 +322,22 @@ TEST_F(Registro, LeituraSemEscritaNaoReescreveOArquivo)
 // invalid type. Texts have no buffer limit; an absent text reads empty.
 TEST_F(Registro, ErrosDeLeituraPorTipoETamanho)
 {
-    Escreve(Cabecalho + Secao +
-            "\"Segmento\"=\"2\"\n"                        // 4 bytes of text
-            "\"Longo\"=\"texto comprido\"\n"               // 30 bytes of text
-            "\"Bin4\"=hex:01,00,00,00\n"
-            "\"Bin5\"=hex:01,00,00,00,00\n"
-            "\"Bin7\"=hex:01,02,03,04,05,06,07\n"
-            "\"Bin8\"=hex:00,00,00,00,00,00,f0,3f\n"      // 1.0
-            "\"Bin9\"=hex:01,02,03,04,05,06,07,08,09\n"
-            "\"BinVazio\"=hex:\n"
-            "\"DwordCurto\"=hex(4):01,00\n"
-            "\"Dword\"=dword:00000001\n"
-            "\"Texto3\"=\"abc\"\n"                         // 8 bytes of text
-            "\"Texto4\"=\"abcd\"\n"                        // 10 bytes of text
-            "\"Expandido\"=hex(2):25,00,41,00,25,00,00,00\n"
-            "\"TextoImpar\"=hex(1):41,00,42\n"
-            "\"Multi\"=hex(7):41,00,00,00,00,00\n");
+    Escreve(Cabecalho + Secao
+            + "\"Segmento\"=\"2\"\n"           // 4 bytes of text
+              "\"Longo\"=\"texto comprido\"\n" // 30 bytes of text
+              "\"Bin4\"=hex:01,00,00,00\n"
+              "\"Bin5\"=hex:01,00,00,00,00\n"
+              "\"Bin7\"=hex:01,02,03,04,05,06,07\n"
+              "\"Bin8\"=hex:00,00,00,00,00,00,f0,3f\n" // 1.0
+              "\"Bin9\"=hex:01,02,03,04,05,06,07,08,09\n"
+              "\"BinVazio\"=hex:\n"
+              "\"DwordCurto\"=hex(4):01,00\n"
+              "\"Dword\"=dword:00000001\n"
+              "\"Texto3\"=\"abc\"\n"  // 8 bytes of text
+              "\"Texto4\"=\"abcd\"\n" // 10 bytes of text
+              "\"Expandido\"=hex(2):25,00,41,00,25,00,00,00\n"
+              "\"TextoImpar\"=hex(1):41,00,42\n"
+              "\"Multi\"=hex(7):41,00,00,00,00,00\n");
     enum class Leitor { Texto, Inteiro, Logico, Real, Moeda };
     struct Caso {
         const char* nome;
@@ -501,7 +502,8 @@ TEST_F(Registro, ArquivoIlegivelNaoETomadoPorChaveAusente)
         const char* razao;
     };
     const Caso casos[] = {
-        {"a folder", [](const QByteArray& c) { return ::mkdir(c.constData(), 0700) == 0; }, "é uma pasta, não um arquivo"},
+        {"a folder", [](const QByteArray& c) { return ::mkdir(c.constData(), 0700) == 0; },
+         "é uma pasta, não um arquivo"},
         {"a pipe", [](const QByteArray& c) { return ::mkfifo(c.constData(), 0600) == 0; }, "não é um arquivo comum"},
     };
     ASSERT_TRUE(QDir().mkpath(m_pasta));
@@ -809,16 +811,16 @@ TEST_F(Registro, SinalDuranteAEsperaDaTravaEncerraOSalvamento)
 // the next save writes it in the usual form with nothing lost.
 TEST_F(Registro, ExportacaoDoRegeditELidaEGravadaNaFormaDeSempre)
 {
-    const QByteArray exportacao = Cabecalho +
-                                  "[HKEY_CURRENT_USER\\Software\\Kestramor]\n"
-                                  "\n" +
-                                  Secao +
-                                  "\"USER\"=\"Usu\xC3\xA1rio\"\n"
-                                  "\"Segmento\"=dword:00000002\n"
-                                  "\"VR_DUPLICATA\"=hex:48,e8,01,00,00,00,00,00\n"
-                                  "\"MSG_IF\"=hex(1):41,00,0d,00,0a,00,42,00,00,00\n"
-                                  "\"Lista\"=hex(7):61,00,00,00,00,00\n"
-                                  "\n";
+    const QByteArray exportacao = Cabecalho
+                                  + "[HKEY_CURRENT_USER\\Software\\Kestramor]\n"
+                                    "\n"
+                                  + Secao
+                                  + "\"USER\"=\"Usu\xC3\xA1rio\"\n"
+                                    "\"Segmento\"=dword:00000002\n"
+                                    "\"VR_DUPLICATA\"=hex:48,e8,01,00,00,00,00,00\n"
+                                    "\"MSG_IF\"=hex(1):41,00,0d,00,0a,00,42,00,00,00\n"
+                                    "\"Lista\"=hex(7):61,00,00,00,00,00\n"
+                                    "\n";
     Escreve(ComoRegedit(exportacao));
     {
         TRegistry reg(m_arquivo);
@@ -856,10 +858,10 @@ TEST_F(Registro, LinkSimbolicoPendenteCriaOAlvo)
     };
     const QString raiz = m_tmp.path();
     const Caso casos[] = {
-        {"absolute, folder exists", raiz + QStringLiteral("/dotfiles/Pravix.reg"), raiz + QStringLiteral("/dotfiles/Pravix.reg"),
-         false},
-        {"relative, folder to be made", QStringLiteral("../../novos/Pravix.reg"), raiz + QStringLiteral("/novos/Pravix.reg"),
-         true},
+        {"absolute, folder exists", raiz + QStringLiteral("/dotfiles/Pravix.reg"),
+         raiz + QStringLiteral("/dotfiles/Pravix.reg"), false},
+        {"relative, folder to be made", QStringLiteral("../../novos/Pravix.reg"),
+         raiz + QStringLiteral("/novos/Pravix.reg"), true},
         {"a link to a link", QStringLiteral("Outro.reg"), raiz + QStringLiteral("/dotfiles/Encadeado.reg"), false},
     };
     ASSERT_TRUE(QDir().mkpath(raiz + QStringLiteral("/dotfiles")));
@@ -868,7 +870,8 @@ TEST_F(Registro, LinkSimbolicoPendenteCriaOAlvo)
         TRegistry::EsquecerArquivosInvalidos();
         ASSERT_TRUE(QDir(m_pasta).removeRecursively() || !QFileInfo::exists(m_pasta));
         ASSERT_TRUE(QDir().mkpath(m_pasta));
-        ASSERT_EQ(::symlink(QFile::encodeName(caso.alvoDoLink).constData(), QFile::encodeName(m_arquivo).constData()), 0);
+        ASSERT_EQ(::symlink(QFile::encodeName(caso.alvoDoLink).constData(), QFile::encodeName(m_arquivo).constData()),
+                  0);
         if (caso.alvoDoLink == QStringLiteral("Outro.reg")) {
             const QString outro = m_pasta + QStringLiteral("/Outro.reg");
             ASSERT_EQ(::symlink(QFile::encodeName(caso.alvo).constData(), QFile::encodeName(outro).constData()), 0);
@@ -924,15 +927,15 @@ TEST_F(Registro, GravacaoRemoveSobrasDeGravacoesInterrompidas)
     };
     const Vizinho vizinhos[] = {
         {".Pravix.reg.a1B2c3", copia, true},
-        {".Pravix.reg.Zz9999", QByteArray(), true},            // crashed before writing
-        {".Pravix.reg.q0w9e8", copia.left(20), true},          // crashed while writing
-        {".Pravix.reg.r5t6y7", "outro programa", false},       // not our form
-        {".Pravix.reg.swp", copia, false},                     // an editor's
-        {".Pravix.reg.abc12", copia, false},                   // five letters
-        {".Pravix.reg.abc1234", copia, false},                 // seven
-        {".Pravix.reg.ab-123", copia, false},                  // not mkstemp's letters
-        {"Pravix.reg.a1B2c3", copia, false},                   // no leading dot
-        {".Outro.reg.a1B2c3", copia, false},                   // another store
+        {".Pravix.reg.Zz9999", QByteArray(), true},      // crashed before writing
+        {".Pravix.reg.q0w9e8", copia.left(20), true},    // crashed while writing
+        {".Pravix.reg.r5t6y7", "outro programa", false}, // not our form
+        {".Pravix.reg.swp", copia, false},               // an editor's
+        {".Pravix.reg.abc12", copia, false},             // five letters
+        {".Pravix.reg.abc1234", copia, false},           // seven
+        {".Pravix.reg.ab-123", copia, false},            // not mkstemp's letters
+        {"Pravix.reg.a1B2c3", copia, false},             // no leading dot
+        {".Outro.reg.a1B2c3", copia, false},             // another store
         {"Pravix.reg.bak", copia, false},
     };
     for (const Vizinho& v : vizinhos) {
@@ -1062,12 +1065,13 @@ TEST_F(Registro, ArquivoAcimaDoLimiteENomeadoENuncaSobrescrito)
 
         TRegistry reg(m_arquivo);
         const QString mensagem = MensagemDe([&] { reg.OpenKey(Chave, true); });
-        EXPECT_EQ(mensagem.toStdString(),
-                  QStringLiteral("O arquivo de configurações '%1' está danificado: tem %2 bytes, mais que os 64 MiB que "
-                                 "um arquivo de configurações pode ter; ele não foi alterado.")
-                      .arg(QFileInfo(m_arquivo).canonicalFilePath())
-                      .arg(tamanho)
-                      .toStdString());
+        EXPECT_EQ(
+            mensagem.toStdString(),
+            QStringLiteral("O arquivo de configurações '%1' está danificado: tem %2 bytes, mais que os 64 MiB que "
+                           "um arquivo de configurações pode ter; ele não foi alterado.")
+                .arg(QFileInfo(m_arquivo).canonicalFilePath())
+                .arg(tamanho)
+                .toStdString());
         EXPECT_EQ(MensagemDe([&] { reg.WriteString(QStringLiteral("A"), QStringLiteral("x")); }),
                   QStringLiteral("Failed to set data for 'A'"));
         reg.Liberar();
@@ -1111,7 +1115,8 @@ TEST_F(Registro, GravacaoDescarregaNoDiscoAntesEDepoisDeRenomear)
         QStringLiteral("fecha pasta"),
     };
     EXPECT_EQ(sistema.chamadas.join(u'\n').toStdString(), esperadas.join(u'\n').toStdString());
-    EXPECT_TRUE(sistema.temporario.startsWith(QFile::encodeName(QFileInfo(destino).path() + QStringLiteral("/.Pravix.reg."))))
+    EXPECT_TRUE(
+        sistema.temporario.startsWith(QFile::encodeName(QFileInfo(destino).path() + QStringLiteral("/.Pravix.reg."))))
         << sistema.temporario.toStdString();
     EXPECT_EQ(Le(), Cabecalho + Secao + "\"A\"=\"b\"\n\n");
 }

@@ -54,7 +54,7 @@ public:
         // master sees a hang-up whenever the program closes its port; raw, so
         // the line echoes nothing back.
         m_escravo = ::open(nome, O_RDWR | O_NOCTTY | O_CLOEXEC);
-        termios modo {};
+        termios modo{};
         if (m_escravo < 0 || ::tcgetattr(m_escravo, &modo) != 0)
             throw std::runtime_error("pseudo-terminal slave");
         ::cfmakeraw(&modo);
@@ -213,8 +213,8 @@ private:
     int m_aviso = -1;
     QString m_porta;
     std::thread m_fio;
-    std::atomic<bool> m_parar {false};
-    std::atomic<int> m_respostas {0};
+    std::atomic<bool> m_parar{false};
+    std::atomic<int> m_respostas{0};
 
     mutable std::mutex m_mutex;
     std::condition_variable m_fimDaEspera;

@@ -29,7 +29,8 @@ void RespondeCaixas::Vigia()
     const auto livre = qScopeGuard([this] { m_ocupado = false; });
     CaixaReal vista{caixa->windowTitle(), caixa->text(), caixa->textFormat(), false};
     if (const QLabel* rotulo = RotuloDoTexto(*caixa))
-        vista.abreLinks = rotulo->openExternalLinks()
+        vista.abreLinks =
+            rotulo->openExternalLinks()
             || (rotulo->textInteractionFlags() & (Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard));
     m_vistas.push_back(vista);
     if (m_aberta)

@@ -2,7 +2,8 @@
 
 QString CelularesRoteiro::TextoRecusada()
 {
-    return QStringLiteral("Unable to complete network request to host \"127.0.0.1\".\rFailed to establish a connection.");
+    return QStringLiteral(
+        "Unable to complete network request to host \"127.0.0.1\".\rFailed to establish a connection.");
 }
 
 QString CelularesRoteiro::TextoTabelaDesconhecida()
@@ -20,9 +21,9 @@ CelularesRoteiro::CelularesRoteiro()
         if (consultaFalha)
             throw EErroBanco(TextoTabelaDesconhecida());
         ResultadoConsulta resultado;
-        resultado.colunas = {QStringLiteral("UUID"), QStringLiteral("IP"),   QStringLiteral("PLATAFORMA"),
+        resultado.colunas = {QStringLiteral("UUID"),   QStringLiteral("IP"),       QStringLiteral("PLATAFORMA"),
                              QStringLiteral("VERSAO"), QStringLiteral("OPERADOR"), QStringLiteral("LOJA"),
-                             QStringLiteral("CAIXA"), QStringLiteral("STATUS")};
+                             QStringLiteral("CAIXA"),  QStringLiteral("STATUS")};
         if (ip)
             resultado.linhas.push_back({QStringLiteral("a1"), *ip, QStringLiteral("Android"), QStringLiteral("1.0"),
                                         QStringLiteral("Operador"), QStringLiteral("01"), QStringLiteral("0"),

@@ -22,7 +22,8 @@ int AbreEscuta(QString& ip)
     std::mt19937 gerador(semente());
     std::uniform_int_distribution<int> byte(1, 254);
     for (int tentativa = 0; tentativa < 200; ++tentativa) {
-        const QString candidato = QStringLiteral("127.%1.%2.%3").arg(byte(gerador)).arg(byte(gerador)).arg(byte(gerador));
+        const QString candidato =
+            QStringLiteral("127.%1.%2.%3").arg(byte(gerador)).arg(byte(gerador)).arg(byte(gerador));
         const int escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (escuta < 0)
             return -1;
@@ -80,22 +81,14 @@ bool RequisicaoRecebida::TemCabecalho(const QByteArray& nome) const
 QByteArray RazaoHttp(int codigo)
 {
     switch (codigo) {
-    case 301:
-        return "Moved Permanently";
-    case 302:
-        return "Found";
-    case 303:
-        return "See Other";
-    case 307:
-        return "Temporary Redirect";
-    case 308:
-        return "Permanent Redirect";
-    case 404:
-        return "Not Found";
-    case 503:
-        return "Service Unavailable";
-    default:
-        return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
+    case 404: return "Not Found";
+    case 503: return "Service Unavailable";
+    default: return "OK";
     }
 }
 
@@ -231,8 +224,9 @@ void DispositivoHttpTeste::AtendeConexao(int conexao)
         std::unique_lock trava(m_trava);
         m_recebidas.push_back(requisicao);
         resposta = m_roteiro(requisicao);
-        if (resposta.atrasoMs > 0
-            && m_acorda.wait_for(trava, std::chrono::milliseconds(resposta.atrasoMs), [this] { return m_parar.load(); }))
+        if (resposta.atrasoMs > 0 && m_acorda.wait_for(trava, std::chrono::milliseconds(resposta.atrasoMs), [this] {
+                return m_parar.load();
+            }))
             return;
     }
     if (resposta.semResposta)

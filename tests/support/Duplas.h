@@ -86,10 +86,7 @@ public:
         if (aoProcessarMensagens)
             aoProcessarMensagens();
     }
-    void DescartaEntradaPendente(const QList<QObject*>& poupados) override
-    {
-        entradasDescartadas.push_back(poupados);
-    }
+    void DescartaEntradaPendente(const QList<QObject*>& poupados) override { entradasDescartadas.push_back(poupados); }
     void TrazParaFrente() override { ++trazidoParaFrente; }
     QString PastaPrograma() override { return pastaPrograma; }
     void Termina() override { terminoPedido = true; }

@@ -24,8 +24,7 @@ protected:
     void Preenche(const QString& pasta);
 
     // A row of table Celular; an absent Ip is stored as NULL.
-    static QString LinhaCelular(const QString& uuid, const std::optional<QString>& ip, const QString& loja,
-                                int caixa);
+    static QString LinhaCelular(const QString& uuid, const std::optional<QString>& ip, const QString& loja, int caixa);
 
     const ServidorFirebird* servidor = nullptr;
     std::unique_ptr<TDmMaster> dados;

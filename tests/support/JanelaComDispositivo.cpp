@@ -1,5 +1,5 @@
-#include "Controles.h"
 #include "JanelaComDispositivo.h"
+#include "Controles.h"
 
 #include "formularios/TRadioGroup.h"
 

@@ -1,5 +1,5 @@
-#include "Controles.h"
 #include "JanelaNoServidor.h"
+#include "Controles.h"
 
 #include "ServidorFirebird.h"
 #include "formularios/TRadioGroup.h"

@@ -25,8 +25,7 @@ private:
 class LocalidadeBibliotecaC {
 public:
     explicit LocalidadeBibliotecaC(const char* nome)
-        : m_antes(std::setlocale(LC_ALL, nullptr))
-        , m_ativa(std::setlocale(LC_ALL, nome) != nullptr)
+        : m_antes(std::setlocale(LC_ALL, nullptr)), m_ativa(std::setlocale(LC_ALL, nome) != nullptr)
     {
     }
     ~LocalidadeBibliotecaC() { std::setlocale(LC_ALL, m_antes.c_str()); }

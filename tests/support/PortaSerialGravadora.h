@@ -32,7 +32,8 @@ struct RegistroPorta {
 
 class PortaSerialGravadora final : public IPortaSerial {
 public:
-    explicit PortaSerialGravadora(std::shared_ptr<RegistroPorta> registro, std::unique_ptr<IPortaSerial> real = nullptr);
+    explicit PortaSerialGravadora(std::shared_ptr<RegistroPorta> registro,
+                                  std::unique_ptr<IPortaSerial> real = nullptr);
     ~PortaSerialGravadora() override;
 
     void Abre(const AjustesSerial& ajustes) override;

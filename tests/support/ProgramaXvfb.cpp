@@ -3,9 +3,9 @@
 #include "DescobertaDispositivosDupla.h"
 #include "DispositivoHttpTeste.h"
 #include "EmbaralhaSenha.h"
-#include "registro/Registro.h"
 #include "ServidorFirebird.h"
 #include "TabelaConfiguracoes.h"
+#include "registro/Registro.h"
 #include "uConfig.h"
 
 #include <QApplication>
@@ -93,8 +93,9 @@ QString ProgramaXvfb::EsperaJanela(const QString& titulo)
     QElapsedTimer relogio;
     relogio.start();
     while (relogio.elapsed() < 30000 && programa.state() != QProcess::NotRunning) {
-        const QString ids = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                     QStringLiteral("^%1$").arg(QRegularExpression::escape(titulo))});
+        const QString ids =
+            Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                     QStringLiteral("^%1$").arg(QRegularExpression::escape(titulo))});
         if (!ids.isEmpty())
             return ids.split(u'\n').constFirst();
         QThread::msleep(100);
@@ -219,8 +220,8 @@ void ProgramaXvfb::Inicia()
 void ProgramaXvfb::TerminaPorSinal(int sinal, int prazoMs)
 {
     ::kill(static_cast<pid_t>(programa.processId()), sinal);
-    ASSERT_TRUE(programa.waitForFinished(prazoMs)) << "the program did not end on the signal within " << prazoMs
-                                                   << " ms";
+    ASSERT_TRUE(programa.waitForFinished(prazoMs))
+        << "the program did not end on the signal within " << prazoMs << " ms";
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit) << Saida();
     EXPECT_EQ(programa.exitCode(), 0) << Saida();
     EXPECT_FALSE(programa.readAllStandardError().contains("ERROR: AddressSanitizer"));
@@ -282,8 +283,7 @@ QPoint ProgramaXvfb::PosicaoDaAba(const char* abas, int aba, int pagina)
 
 void ProgramaXvfb::EsperaFimLimpo(int prazoMs)
 {
-    ASSERT_TRUE(programa.waitForFinished(prazoMs)) << "the program did not end by itself within " << prazoMs
-                                                   << " ms";
+    ASSERT_TRUE(programa.waitForFinished(prazoMs)) << "the program did not end by itself within " << prazoMs << " ms";
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit) << Saida();
     EXPECT_EQ(programa.exitCode(), 0) << Saida();
     EXPECT_FALSE(programa.readAllStandardError().contains("ERROR: AddressSanitizer"));

@@ -19,11 +19,11 @@
 
 namespace {
 
-const QString kComoIniciar = QStringLiteral(
-    "The throwaway Firebird server is not running for this test run. Run the tests with "
-    "`bash scripts/test.sh`, or wrap the command: "
-    "`bash scripts/servidor-firebird-teste.sh executa ctest --test-dir build-test` "
-    "(or executa <test program>).");
+const QString kComoIniciar =
+    QStringLiteral("The throwaway Firebird server is not running for this test run. Run the tests with "
+                   "`bash scripts/test.sh`, or wrap the command: "
+                   "`bash scripts/servidor-firebird-teste.sh executa ctest --test-dir build-test` "
+                   "(or executa <test program>).");
 
 [[noreturn]] void Falha(const QString& texto)
 {
@@ -170,8 +170,9 @@ QString ServidorFirebird::CriaBanco(const QString& sql, int dialeto) const
         Falha(QStringLiteral("cannot create %1").arg(pasta));
     EntregaAoServidor(pasta);
     const QString banco = pasta + QStringLiteral("/PRAVIX.GDB");
-    const QString script = QStringLiteral("SET SQL DIALECT %1;\nCREATE DATABASE %2 DEFAULT CHARACTER SET WIN1252;\n%3\nCOMMIT;\n")
-                               .arg(QString::number(dialeto), AspasSql(StringConexao(banco)), sql);
+    const QString script =
+        QStringLiteral("SET SQL DIALECT %1;\nCREATE DATABASE %2 DEFAULT CHARACTER SET WIN1252;\n%3\nCOMMIT;\n")
+            .arg(QString::number(dialeto), AspasSql(StringConexao(banco)), sql);
     Executa(QStringLiteral("isql-fb"),
             {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
              QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"), m_senha},
@@ -206,8 +207,8 @@ void ServidorFirebird::Reinicia()
 {
     if (!m_proprio)
         Falha(QStringLiteral("only a server of the test's own may be restarted"));
-    LeAmbiente(Executa(QStringLiteral("bash"),
-                       {Script(), QStringLiteral("inicia"), m_pasta, QString::number(m_porta)}));
+    LeAmbiente(
+        Executa(QStringLiteral("bash"), {Script(), QStringLiteral("inicia"), m_pasta, QString::number(m_porta)}));
 }
 
 QString ServidorFirebird::SqlTabelaCelular()

@@ -131,7 +131,7 @@ private:
     QString NomeCaminho(const char* caminho) const
     {
         return !temporario.isEmpty() && temporario == caminho ? QStringLiteral("temporario")
-                                                               : QString::fromLocal8Bit(caminho);
+                                                              : QString::fromLocal8Bit(caminho);
     }
 
     SistemaArquivosPosix m_real;

@@ -14,8 +14,7 @@
 // The output descriptor of a statement: the client library's XSQLDA, sized
 // for its columns.
 struct Descritor {
-    explicit Descritor(int colunas)
-        : sqlda(static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(std::max(colunas, 1)))))
+    explicit Descritor(int colunas) : sqlda(static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(std::max(colunas, 1)))))
     {
         if (!sqlda)
             throw std::bad_alloc();
@@ -69,8 +68,8 @@ ComandoFirebird::ComandoFirebird(Anexo& anexo, const QString& sql, int dialeto) 
         ISC_STATUS_ARRAY status;
         static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                                    isc_tpb_wait};
-        Biblioteca().isc_start_transaction(status, &m_transacao, 1, &m_anexo->db, static_cast<unsigned short>(sizeof tpb),
-                                           tpb);
+        Biblioteca().isc_start_transaction(status, &m_transacao, 1, &m_anexo->db,
+                                           static_cast<unsigned short>(sizeof tpb), tpb);
         Confere(status);
         Biblioteca().isc_dsql_allocate_statement(status, &m_anexo->db, &m_comando);
         Confere(status);

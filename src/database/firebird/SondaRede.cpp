@@ -134,8 +134,8 @@ private:
 // deadline passed first.
 bool ConectaAntesDe(const addrinfo& endereco, std::chrono::steady_clock::time_point prazo, bool& semResposta)
 {
-    Soquete soquete(::socket(endereco.ai_family, endereco.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                             endereco.ai_protocol));
+    Soquete soquete(
+        ::socket(endereco.ai_family, endereco.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, endereco.ai_protocol));
     if (soquete.fd() < 0)
         return false;
     if (::connect(soquete.fd(), endereco.ai_addr, endereco.ai_addrlen) == 0)

@@ -2,8 +2,8 @@
 
 #include "Ambiente.h"
 #include "Costura.h"
-#include "dispositivos/Dispositivos.h"
 #include "Excecoes.h"
+#include "dispositivos/Dispositivos.h"
 
 #include <QDeadlineTimer>
 
@@ -29,7 +29,8 @@ AjustesSerial AjustesDoDispositivo(const TDispositivoSerial& device)
     if (device.Baud <= 0)
         throw Exception(QStringLiteral("Velocidade inválida para a balança: %1.").arg(device.Baud));
     if (device.Data < 5 || device.Data > 8)
-        throw Exception(QStringLiteral("Bits de dados inválidos para a balança: %1. Use 5, 6, 7 ou 8.").arg(device.Data));
+        throw Exception(
+            QStringLiteral("Bits de dados inválidos para a balança: %1. Use 5, 6, 7 ou 8.").arg(device.Data));
 
     switch (device.Parity) {
     case TParidade::pNone:
@@ -61,8 +62,8 @@ AjustesSerial AjustesDoDispositivo(const TDispositivoSerial& device)
     default: throw Exception(QStringLiteral("Bits de parada da balança não escolhidos ou inválidos."));
     }
 
-    return {device.Porta,         CaminhoPortaSerial(device.Porta), device.Baud, device.Data,
-            device.Parity,        device.Stop,                      device.HandShake};
+    return {device.Porta,    CaminhoPortaSerial(device.Porta), device.Baud, device.Data, device.Parity, device.Stop,
+            device.HandShake};
 }
 
 // The real factory: plain scale objects.
@@ -94,7 +95,8 @@ void TBalanca::Ativar()
     std::unique_ptr<ILeitorBalanca> leitor = CriaLeitorBalanca(Modelo);
     if (!leitor) {
         if (Modelo == TModeloBalanca::balNenhum)
-            throw Exception(QStringLiteral("Nenhum modelo de balança escolhido. Escolha o modelo da balança e tente de novo."));
+            throw Exception(
+                QStringLiteral("Nenhum modelo de balança escolhido. Escolha o modelo da balança e tente de novo."));
         throw Exception(QStringLiteral("Modelo de balança desconhecido: %1.").arg(static_cast<int>(Modelo)));
     }
     m_porta->Abre(AjustesDoDispositivo(Device));

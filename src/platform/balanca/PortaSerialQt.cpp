@@ -74,13 +74,16 @@ QString TextoErroPorta(QSerialPort::SerialPortError erro, OperacaoPorta operacao
         const QString abrir = QStringLiteral("Não foi possível abrir a porta serial %1").arg(porta);
         switch (erro) {
         case QSerialPort::DeviceNotFoundError:
-            return abrir + QStringLiteral(": o dispositivo não existe. Verifique se a balança está conectada e se o "
-                                          "nome da porta está certo.");
+            return abrir
+                   + QStringLiteral(": o dispositivo não existe. Verifique se a balança está conectada e se o "
+                                    "nome da porta está certo.");
         case QSerialPort::PermissionError:
-            return abrir + (semPermissao ? QStringLiteral(": o usuário não tem permissão para usar o dispositivo.")
-                                         : QStringLiteral(": a porta está em uso por outro programa."));
+            return abrir
+                   + (semPermissao ? QStringLiteral(": o usuário não tem permissão para usar o dispositivo.")
+                                   : QStringLiteral(": a porta está em uso por outro programa."));
         case QSerialPort::UnsupportedOperationError:
-            return abrir + QStringLiteral(": o dispositivo não é uma porta serial ou não aceita os ajustes escolhidos.");
+            return abrir
+                   + QStringLiteral(": o dispositivo não é uma porta serial ou não aceita os ajustes escolhidos.");
         case QSerialPort::ResourceError:
             return abrir + QStringLiteral(": o dispositivo não responde. Verifique se a balança está conectada.");
         default: return abrir + u'.';
@@ -117,8 +120,8 @@ void PortaSerialQt::Abre(const AjustesSerial& ajustes)
 {
     Fecha();
     const AjustesQSerialPort qt = ParaQSerialPort(ajustes);
-    m_descricao = ajustes.nome == ajustes.caminho ? ajustes.nome
-                                                   : QStringLiteral("%1 (%2)").arg(ajustes.nome, ajustes.caminho);
+    m_descricao =
+        ajustes.nome == ajustes.caminho ? ajustes.nome : QStringLiteral("%1 (%2)").arg(ajustes.nome, ajustes.caminho);
     // Everything is set before the device opens: Qt applies it at the open,
     // and some devices refuse a change of data bits or parity afterwards.
     m_porta.setPortName(qt.nomePorta);

@@ -353,14 +353,11 @@ std::unique_ptr<ILeitorBalanca> CriaLeitorBalanca(TModeloBalanca modelo)
     switch (modelo) {
     case TModeloBalanca::balFilizola:
     case TModeloBalanca::balLucasTec:
-    case TModeloBalanca::balLider:
-        return std::make_unique<LeitorQuadroSTX>(enq);
+    case TModeloBalanca::balLider: return std::make_unique<LeitorQuadroSTX>(enq);
     case TModeloBalanca::balToledo:
     case TModeloBalanca::balToledo2090:
-    case TModeloBalanca::balToledo2180:
-        return std::make_unique<LeitorQuadroSTX>(enq, true);
-    case TModeloBalanca::balMagna:
-        return std::make_unique<LeitorQuadroSTX>(QByteArrayLiteral("P"));
+    case TModeloBalanca::balToledo2180: return std::make_unique<LeitorQuadroSTX>(enq, true);
+    case TModeloBalanca::balMagna: return std::make_unique<LeitorQuadroSTX>(QByteArrayLiteral("P"));
     case TModeloBalanca::balUrano: return std::make_unique<LeitorUrano>();
     case TModeloBalanca::balUranoPOP: return std::make_unique<LeitorUranoPOP>();
     case TModeloBalanca::balMagellan: return std::make_unique<LeitorMagellan>();

@@ -38,13 +38,13 @@ bool AbreComoPortaSerial(const QString& caminho)
     const int fd = ::open(nativo.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-    termios atributos {};
+    termios atributos{};
     bool serial = ::tcgetattr(fd, &atributos) == 0;
     if (serial) {
         // A UART slot with no chip behind it still answers tcgetattr on some
         // kernels; the driver knows it as PORT_UNKNOWN. Devices without this
         // call (pseudo-terminals, USB adapters of some drivers) stay in.
-        serial_struct porta {};
+        serial_struct porta{};
         if (::ioctl(fd, TIOCGSERIAL, &porta) == 0 && porta.type == PORT_UNKNOWN)
             serial = false;
     }
@@ -139,8 +139,8 @@ QString CaminhoPortaSerial(const QString& nome)
     if (!ok)
         return nome;
 
-    const QString link = PastaConfiguracaoUsuario() + QStringLiteral("/Kestramor/dosdevices/com")
-        + QString::number(numero);
+    const QString link =
+        PastaConfiguracaoUsuario() + QStringLiteral("/Kestramor/dosdevices/com") + QString::number(numero);
     // The link itself decides, even when it points nowhere: a mapping the
     // shop made must not silently turn into another device.
     struct stat info {};
@@ -166,10 +166,9 @@ QStringList ProcuraImpressorasUSB(const QString& pastaDispositivos, const QStrin
             dispositivos.append({numero, entrada});
     }
     // Numeric order, so lp10 comes after lp9 and the list is the same at every start.
-    std::sort(dispositivos.begin(), dispositivos.end(),
-              [](const Dispositivo& a, const Dispositivo& b) {
-                  return a.numero != b.numero ? a.numero < b.numero : a.nome < b.nome;
-              });
+    std::sort(dispositivos.begin(), dispositivos.end(), [](const Dispositivo& a, const Dispositivo& b) {
+        return a.numero != b.numero ? a.numero < b.numero : a.nome < b.nome;
+    });
 
     QStringList nomes;
     QSet<QString> usados;

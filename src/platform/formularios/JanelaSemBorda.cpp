@@ -52,9 +52,10 @@ void CentraNaTela(QWidget* janela)
     // Straight to its resting place: a hidden window gets no move events,
     // so the on-screen rule would otherwise only act once it shows.
     if (!tela.isEmpty())
-        janela->move(PosicaoNaTela(QRect(QPoint((tela.width() - janela->width()) / 2, (tela.height() - janela->height()) / 2),
-                                         janela->frameGeometry().size()),
-                                   tela));
+        janela->move(
+            PosicaoNaTela(QRect(QPoint((tela.width() - janela->width()) / 2, (tela.height() - janela->height()) / 2),
+                                janela->frameGeometry().size()),
+                          tela));
 }
 
 ArrasteJanela::ArrasteJanela(QWidget* janela) : QObject(janela), m_janela(janela) {}

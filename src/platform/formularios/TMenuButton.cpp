@@ -57,6 +57,7 @@ void TMenuButton::paintEvent(QPaintEvent*)
            && QFontMetrics(fonte).horizontalAdvance(QString(text()).remove(u'&')) > areaTexto.width())
         fonte.setPixelSize(fonte.pixelSize() - 1);
     pintor.setFont(fonte);
-    const QString legenda = QFontMetrics(fonte).elidedText(text(), Qt::ElideRight, areaTexto.width(), Qt::TextShowMnemonic);
+    const QString legenda =
+        QFontMetrics(fonte).elidedText(text(), Qt::ElideRight, areaTexto.width(), Qt::TextShowMnemonic);
     pintor.drawText(areaTexto, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, legenda);
 }

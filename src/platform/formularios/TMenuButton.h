@@ -17,13 +17,29 @@ public:
     explicit TMenuButton(QWidget* parent = nullptr);
 
     QColor color() const { return m_normal; }
-    void setColor(const QColor& cor) { m_normal = cor; AplicaCores(); }
+    void setColor(const QColor& cor)
+    {
+        m_normal = cor;
+        AplicaCores();
+    }
     QColor hotColor() const { return m_mouse; }
-    void setHotColor(const QColor& cor) { m_mouse = cor; AplicaCores(); }
+    void setHotColor(const QColor& cor)
+    {
+        m_mouse = cor;
+        AplicaCores();
+    }
     QColor pressedColor() const { return m_pressionado; }
-    void setPressedColor(const QColor& cor) { m_pressionado = cor; AplicaCores(); }
+    void setPressedColor(const QColor& cor)
+    {
+        m_pressionado = cor;
+        AplicaCores();
+    }
     QColor focusedColor() const { return m_focado; }
-    void setFocusedColor(const QColor& cor) { m_focado = cor; AplicaCores(); }
+    void setFocusedColor(const QColor& cor)
+    {
+        m_focado = cor;
+        AplicaCores();
+    }
 
 protected:
     void paintEvent(QPaintEvent* evento) override;

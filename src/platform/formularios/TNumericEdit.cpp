@@ -41,8 +41,8 @@ Forma FormaDoTexto(const QString& texto)
             resto = resto.mid(separador.size());
             continue;
         }
-        const QString* digito = std::find_if(std::begin(digitos), std::end(digitos),
-                                             [&](const QString& d) { return resto.startsWith(d); });
+        const QString* digito =
+            std::find_if(std::begin(digitos), std::end(digitos), [&](const QString& d) { return resto.startsWith(d); });
         if (digito == std::end(digitos))
             return Forma::Outra;
         algarismo = true;

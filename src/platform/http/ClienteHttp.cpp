@@ -107,10 +107,8 @@ const QString CabecalhoGrandeDemais = QStringLiteral("O cabeçalho da resposta d
 QString TextoDoErro(CURLcode codigo, CURL* curl, const Recepcao& recepcao)
 {
     switch (codigo) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-        return QStringLiteral("O endereço do servidor não foi encontrado");
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        return QStringLiteral("O endereço do proxy não foi encontrado");
+    case CURLE_COULDNT_RESOLVE_HOST: return QStringLiteral("O endereço do servidor não foi encontrado");
+    case CURLE_COULDNT_RESOLVE_PROXY: return QStringLiteral("O endereço do proxy não foi encontrado");
     case CURLE_COULDNT_CONNECT: {
         long erroDoSistema = 0;
         if (curl && curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &erroDoSistema) == CURLE_OK
@@ -118,12 +116,9 @@ QString TextoDoErro(CURLcode codigo, CURL* curl, const Recepcao& recepcao)
             return QStringLiteral("O servidor recusou a conexão");
         return QStringLiteral("Não foi possível conectar ao servidor");
     }
-    case CURLE_OPERATION_TIMEDOUT:
-        return QStringLiteral("O servidor não respondeu dentro do tempo limite");
-    case CURLE_GOT_NOTHING:
-        return QStringLiteral("O servidor fechou a conexão sem responder");
-    case CURLE_TOO_MANY_REDIRECTS:
-        return QStringLiteral("O servidor redirecionou a requisição vezes demais");
+    case CURLE_OPERATION_TIMEDOUT: return QStringLiteral("O servidor não respondeu dentro do tempo limite");
+    case CURLE_GOT_NOTHING: return QStringLiteral("O servidor fechou a conexão sem responder");
+    case CURLE_TOO_MANY_REDIRECTS: return QStringLiteral("O servidor redirecionou a requisição vezes demais");
     case CURLE_OUT_OF_MEMORY: {
         // libcurl reports a header line past its limit as lack of memory.
         char* ip = nullptr;
@@ -133,23 +128,17 @@ QString TextoDoErro(CURLcode codigo, CURL* curl, const Recepcao& recepcao)
         return QStringLiteral("Memória insuficiente para receber a resposta do servidor");
     }
 #if LIBCURL_VERSION_NUM >= 0x080600
-    case CURLE_TOO_LARGE:
-        return CabecalhoGrandeDemais;
+    case CURLE_TOO_LARGE: return CabecalhoGrandeDemais;
 #endif
-    case CURLE_URL_MALFORMAT:
-        return QStringLiteral("O endereço do servidor é inválido");
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return QStringLiteral("O endereço usa um protocolo não permitido");
+    case CURLE_URL_MALFORMAT: return QStringLiteral("O endereço do servidor é inválido");
+    case CURLE_UNSUPPORTED_PROTOCOL: return QStringLiteral("O endereço usa um protocolo não permitido");
     case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-        return QStringLiteral("A conexão com o servidor foi interrompida");
-    case CURLE_PARTIAL_FILE:
-        return QStringLiteral("A resposta do servidor chegou incompleta");
+    case CURLE_RECV_ERROR: return QStringLiteral("A conexão com o servidor foi interrompida");
+    case CURLE_PARTIAL_FILE: return QStringLiteral("A resposta do servidor chegou incompleta");
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
-    case CURLE_BAD_CONTENT_ENCODING:
-        return QStringLiteral("O servidor enviou uma resposta inválida");
+    case CURLE_BAD_CONTENT_ENCODING: return QStringLiteral("O servidor enviou uma resposta inválida");
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -164,10 +153,8 @@ QString TextoDoErro(CURLcode codigo, CURL* curl, const Recepcao& recepcao)
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SSL_CLIENTCERT:
-    case CURLE_USE_SSL_FAILED:
-        return QStringLiteral("Falha na conexão segura (TLS) com o servidor");
-    default:
-        return QStringLiteral("Falha na comunicação com o servidor (erro %1 da libcurl)").arg(int(codigo));
+    case CURLE_USE_SSL_FAILED: return QStringLiteral("Falha na conexão segura (TLS) com o servidor");
+    default: return QStringLiteral("Falha na comunicação com o servidor (erro %1 da libcurl)").arg(int(codigo));
     }
 }
 
@@ -249,12 +236,10 @@ RespostaHttp ClienteHttpCurl::Executa(const RequisicaoHttp& requisicao)
 
     const CURLcode resultado = curl_easy_perform(c);
     switch (recepcao.falha) {
-    case FalhaNaRecepcao::Nenhuma:
-        break;
+    case FalhaNaRecepcao::Nenhuma: break;
     case FalhaNaRecepcao::GrandeDemais:
         throw EHttpErro(QStringLiteral("A resposta passou de %1 MB").arg(TamanhoMaximoCorpo / (1024 * 1024)));
-    case FalhaNaRecepcao::CabecalhoGrandeDemais:
-        throw EHttpErro(CabecalhoGrandeDemais);
+    case FalhaNaRecepcao::CabecalhoGrandeDemais: throw EHttpErro(CabecalhoGrandeDemais);
     case FalhaNaRecepcao::Memoria:
         throw EHttpErro(QStringLiteral("Memória insuficiente para receber a resposta do servidor"));
     case FalhaNaRecepcao::Inesperada:

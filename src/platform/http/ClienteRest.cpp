@@ -27,9 +27,9 @@ QByteArray CharsetDe(QByteArrayView tipoConteudo)
 bool EhWindows1252(const QByteArray& charset)
 {
     // The names browsers read as Windows-1252.
-    static const QByteArray Nomes[] = {"windows-1252", "cp1252",     "x-cp1252", "iso-8859-1", "iso8859-1",
-                                       "iso_8859-1",   "latin1",     "l1",       "us-ascii",   "ascii",
-                                       "cp819",        "ibm819",     "iso-ir-100"};
+    static const QByteArray Nomes[] = {"windows-1252", "cp1252", "x-cp1252",  "iso-8859-1", "iso8859-1",
+                                       "iso_8859-1",   "latin1", "l1",        "us-ascii",   "ascii",
+                                       "cp819",        "ibm819", "iso-ir-100"};
     for (const QByteArray& nome : Nomes)
         if (charset == nome)
             return true;

@@ -108,7 +108,9 @@ private:
 class ErroSintaxeRegistro : public std::runtime_error {
 public:
     ErroSintaxeRegistro(int linha, const QString& motivo)
-        : std::runtime_error(motivo.toStdString()), m_linha(linha), m_motivo(motivo) {}
+        : std::runtime_error(motivo.toStdString()), m_linha(linha), m_motivo(motivo)
+    {
+    }
     int Linha() const { return m_linha; }
     const QString& Motivo() const { return m_motivo; }
 

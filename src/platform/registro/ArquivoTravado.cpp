@@ -205,28 +205,17 @@ QString TextoErroSistema(int erro)
 {
     switch (erro) {
     case EACCES:
-    case EPERM:
-        return QStringLiteral("permissão negada");
-    case ENOSPC:
-        return QStringLiteral("não há espaço livre no disco");
-    case EDQUOT:
-        return QStringLiteral("a cota de disco do usuário se esgotou");
-    case EROFS:
-        return QStringLiteral("o sistema de arquivos só permite leitura");
-    case ENOENT:
-        return QStringLiteral("a pasta não existe");
-    case ENOTDIR:
-        return QStringLiteral("parte do caminho não é uma pasta");
-    case EISDIR:
-        return QStringLiteral("é uma pasta, não um arquivo");
-    case ELOOP:
-        return QStringLiteral("links simbólicos demais no caminho, talvez em ciclo");
-    case ENAMETOOLONG:
-        return QStringLiteral("o caminho é longo demais");
-    case EIO:
-        return QStringLiteral("erro de entrada e saída no disco");
-    default:
-        return QStringLiteral("erro %1 do sistema").arg(erro);
+    case EPERM: return QStringLiteral("permissão negada");
+    case ENOSPC: return QStringLiteral("não há espaço livre no disco");
+    case EDQUOT: return QStringLiteral("a cota de disco do usuário se esgotou");
+    case EROFS: return QStringLiteral("o sistema de arquivos só permite leitura");
+    case ENOENT: return QStringLiteral("a pasta não existe");
+    case ENOTDIR: return QStringLiteral("parte do caminho não é uma pasta");
+    case EISDIR: return QStringLiteral("é uma pasta, não um arquivo");
+    case ELOOP: return QStringLiteral("links simbólicos demais no caminho, talvez em ciclo");
+    case ENAMETOOLONG: return QStringLiteral("o caminho é longo demais");
+    case EIO: return QStringLiteral("erro de entrada e saída no disco");
+    default: return QStringLiteral("erro %1 do sistema").arg(erro);
     }
 }
 

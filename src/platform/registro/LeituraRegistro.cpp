@@ -123,8 +123,8 @@ QString LeEntreAspas(QByteArrayView linha, qsizetype& pos, int numLinha, const Q
                 break;
             const char seguinte = linha[pos + 1];
             if (seguinte != '\\' && seguinte != '"')
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("escape inválido \"\\%1\" no %2")
-                                                        .arg(CaractereEm(linha, pos + 1), oQue));
+                throw ErroSintaxeRegistro(
+                    numLinha, QStringLiteral("escape inválido \"\\%1\" no %2").arg(CaractereEm(linha, pos + 1), oQue));
             escapou = true;
             semEscapes.append(linha.sliced(trecho, pos - trecho));
             semEscapes.append(seguinte);
@@ -159,23 +159,26 @@ bool LeListaHex(QByteArrayView linha, qsizetype pos, QByteArray& dados, int numL
             while (pos < linha.size() && EhEspaco(linha[pos]))
                 ++pos;
             if (pos < linha.size())
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("texto depois da barra invertida que continua a linha"));
+                throw ErroSintaxeRegistro(numLinha,
+                                          QStringLiteral("texto depois da barra invertida que continua a linha"));
             if (!esperaByte)
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("falta a vírgula antes da barra invertida que continua a linha"));
+                throw ErroSintaxeRegistro(
+                    numLinha, QStringLiteral("falta a vírgula antes da barra invertida que continua a linha"));
             return true;
         }
         if (!esperaByte) {
             if (c != ',')
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("esperava uma vírgula na lista hexadecimal, encontrou \"%1\"")
-                                                        .arg(CaractereEm(linha, pos)));
+                throw ErroSintaxeRegistro(numLinha,
+                                          QStringLiteral("esperava uma vírgula na lista hexadecimal, encontrou \"%1\"")
+                                              .arg(CaractereEm(linha, pos)));
             ++pos;
             esperaByte = true;
             continue;
         }
         const int alto = ValorHex(c);
         if (alto < 0)
-            throw ErroSintaxeRegistro(numLinha, QStringLiteral("byte hexadecimal inválido na lista em \"%1\"")
-                                                    .arg(CaractereEm(linha, pos)));
+            throw ErroSintaxeRegistro(
+                numLinha, QStringLiteral("byte hexadecimal inválido na lista em \"%1\"").arg(CaractereEm(linha, pos)));
         int valor = alto;
         ++pos;
         if (pos < linha.size()) {
@@ -251,8 +254,9 @@ bool LeLinhaValor(QByteArrayView linha, int numLinha, ValorEmLeitura& valor)
         for (qsizetype i = 0; i < digitos.size(); ++i) {
             const int d = ValorHex(digitos[i]);
             if (d < 0)
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("dígito hexadecimal inválido \"%1\" no dword")
-                                                        .arg(CaractereEm(digitos, i)));
+                throw ErroSintaxeRegistro(
+                    numLinha,
+                    QStringLiteral("dígito hexadecimal inválido \"%1\" no dword").arg(CaractereEm(digitos, i)));
             numero = numero * 16 + static_cast<quint32>(d);
         }
         valor.tipo = TipoRegistro::Dword;
@@ -275,13 +279,16 @@ bool LeLinhaValor(QByteArrayView linha, int numLinha, ValorEmLeitura& valor)
             ++digitos;
         }
         if (digitos == 0 || digitos > 8 || p + 1 >= linha.size() || linha[p] != ')' || linha[p + 1] != ':')
-            throw ErroSintaxeRegistro(numLinha, QStringLiteral("tipo de dado inválido; esperava hex(N): com N em hexadecimal"));
+            throw ErroSintaxeRegistro(numLinha,
+                                      QStringLiteral("tipo de dado inválido; esperava hex(N): com N em hexadecimal"));
         valor.tipo = static_cast<TipoRegistro>(static_cast<quint32>(tipo));
         return LeListaHex(linha, p + 2, valor.dados, numLinha);
     }
     if (linha[pos] == '-')
-        throw ErroSintaxeRegistro(numLinha, QStringLiteral("a exclusão de um valor (=-) não cabe num arquivo de configurações"));
-    throw ErroSintaxeRegistro(numLinha, QStringLiteral("dado desconhecido; esperava \"texto\", dword:, hex: ou hex(N):"));
+        throw ErroSintaxeRegistro(numLinha,
+                                  QStringLiteral("a exclusão de um valor (=-) não cabe num arquivo de configurações"));
+    throw ErroSintaxeRegistro(numLinha,
+                              QStringLiteral("dado desconhecido; esperava \"texto\", dword:, hex: ou hex(N):"));
 }
 
 // Reads every line of the file. `abreChave` is called with the name of
@@ -347,8 +354,9 @@ void LeLinhas(QByteArray conteudo, const AbreChave& abreChave)
             continue;
         if (!cabecalhoVisto) {
             if (linha != CabecalhoArquivoRegistro && linha != CabecalhoRegedit4)
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("esperava o cabeçalho \"%1\"")
-                                                        .arg(QLatin1StringView(CabecalhoArquivoRegistro)));
+                throw ErroSintaxeRegistro(
+                    numLinha,
+                    QStringLiteral("esperava o cabeçalho \"%1\"").arg(QLatin1StringView(CabecalhoArquivoRegistro)));
             cabecalhoVisto = true;
             continue;
         }
@@ -357,7 +365,8 @@ void LeLinhas(QByteArray conteudo, const AbreChave& abreChave)
                 throw ErroSintaxeRegistro(numLinha, QStringLiteral("uma linha de chave deve ser [nome]"));
             const QByteArrayView nome = linha.sliced(1, linha.size() - 2);
             if (nome.startsWith('-'))
-                throw ErroSintaxeRegistro(numLinha, QStringLiteral("a exclusão de uma chave ([-...]) não cabe num arquivo de configurações"));
+                throw ErroSintaxeRegistro(
+                    numLinha, QStringLiteral("a exclusão de uma chave ([-...]) não cabe num arquivo de configurações"));
             if (chaveAtual)
                 chaveAtual->Compacta();
             chaveAtual = abreChave(DeUtf8(nome));

@@ -70,7 +70,7 @@ public:
     // may hold U+0000 and must come back whole.
     QString ReadStringInteiro(const QString& nome);
     qint32 ReadInteger(const QString& nome);
-    bool ReadBool(const QString& nome); // any non-zero DWORD is true
+    bool ReadBool(const QString& nome);    // any non-zero DWORD is true
     double ReadFloat(const QString& nome); // REG_BINARY of exactly 8 bytes
     // REG_BINARY of exactly 8 bytes: the amount times 10000, as stored.
     qint64 ReadCurrency(const QString& nome);
@@ -113,7 +113,7 @@ private:
     void Descarrega();
 
     QString m_caminho;
-    QString m_chaveAberta; // full key name; empty when no key is open
+    QString m_chaveAberta;                // full key name; empty when no key is open
     std::optional<ChaveRegistro> m_chave; // that key, as read plus this accessor's writes
     QList<Escrita> m_pendentes;
     QString m_ultimoErro;
