@@ -92,6 +92,18 @@ protected:
         auto janela = CriaJanela();
         caso.verifica(*janela, dialogos);
     }
+
+    // The first showing, with the right password typed into its dialog:
+    // the rules run again and the silent save writes every setting.
+    static void MostraComSenha(TfrmPrincipal& janela)
+    {
+        TfrmSenha senha;
+        QTimer::singleShot(0, &senha, [&] {
+            QTest::keyClicks(Controles(senha)->edSenha, QStringLiteral("MIRE740"));
+            QTest::keyClick(Controles(senha)->edSenha, Qt::Key_Return);
+        });
+        janela.Mostra();
+    }
 };
 
 TEST_F(Carga, CasosDeCarga)
@@ -430,12 +442,7 @@ TEST_F(Carga, TextoMaiorQueOLimiteDaEdicaoFicaInteiro)
         EXPECT_EQ(edit->text(), caso.guardado);
     }
 
-    TfrmSenha senha;
-    QTimer::singleShot(0, &senha, [&] {
-        QTest::keyClicks(Controles(senha)->edSenha, QStringLiteral("MIRE740"));
-        QTest::keyClick(Controles(senha)->edSenha, Qt::Key_Return);
-    });
-    janela->Mostra();
+    MostraComSenha(*janela);
     EXPECT_TRUE(dialogos.mostradas.empty());
     auto registro = AbreChave();
     for (const Caso& caso : casos)
@@ -505,12 +512,7 @@ TEST_F(Carga, TextoDeQualquerTamanhoVoltaInteiro)
                 EXPECT_EQ(visto.size(), tamanho);
                 EXPECT_TRUE(visto == texto(tamanho, i));
             }
-            TfrmSenha senha;
-            QTimer::singleShot(0, &senha, [&] {
-                QTest::keyClicks(Controles(senha)->edSenha, QStringLiteral("MIRE740"));
-                QTest::keyClick(Controles(senha)->edSenha, Qt::Key_Return);
-            });
-            janela->Mostra();
+            MostraComSenha(*janela);
         }
         EXPECT_TRUE(dialogos.mostradas.empty());
         const QMap<QString, QString> depois = ValoresNoArquivo(CaminhoRegistro());
@@ -570,12 +572,7 @@ TEST_F(Carga, ValorQuebradoNaoCustaOsOutros)
     const LocalidadePadrao brasil(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const auto partida = [&] {
         auto janela = CriaJanela();
-        TfrmSenha senha;
-        QTimer::singleShot(0, &senha, [&] {
-            QTest::keyClicks(Controles(senha)->edSenha, QStringLiteral("MIRE740"));
-            QTest::keyClick(Controles(senha)->edSenha, Qt::Key_Return);
-        });
-        janela->Mostra();
+        MostraComSenha(*janela);
     };
     // A store as the program's own save leaves it, with values that differ
     // from both the design and the absent values.

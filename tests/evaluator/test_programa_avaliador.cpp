@@ -33,6 +33,27 @@ protected:
             registro.WriteInteger(QStringLiteral("Caixa_Num"), 1);
         });
     }
+
+    // Starts the program, opens "Vendas", presses "Testar avaliador" and
+    // waits until its first request reaches the device. Call with
+    // ASSERT_NO_FATAL_FAILURE.
+    void TestaAvaliadorAtePrimeiroPedido(const DispositivoHttpTeste& dispositivo)
+    {
+        const QPoint vendas = PosicaoNaJanela("btnMenuVendas", 0);
+        const QPoint testar = PosicaoNaJanela("btnCelularTestarAvaliador", 4);
+        principal = IniciaEEntra();
+        ASSERT_FALSE(principal.isEmpty()) << Saida();
+        Clica(principal, vendas);
+        Clica(principal, testar);
+        QElapsedTimer relogio;
+        relogio.start();
+        while (dispositivo.Recebidas().empty() && relogio.elapsed() < 20000)
+            QThread::msleep(20);
+        ASSERT_EQ(dispositivo.Recebidas().size(), 1u) << Saida();
+    }
+
+    // The main window's id once the program runs.
+    QString principal;
 };
 
 TEST_F(ProgramaAvaliador, BotoesDoAvaliadorComACaixaDeVerdade)
@@ -44,7 +65,7 @@ TEST_F(ProgramaAvaliador, BotoesDoAvaliadorComACaixaDeVerdade)
     const QPoint testar = PosicaoNaJanela("btnCelularTestarAvaliador", 4);
     const QPoint simular = PosicaoNaJanela("btnCelularSimularAvaliacao", 4);
 
-    const QString principal = IniciaEEntra();
+    principal = IniciaEEntra();
     ASSERT_FALSE(principal.isEmpty()) << Saida();
     Clica(principal, vendas);
 
@@ -85,19 +106,7 @@ TEST_F(ProgramaAvaliador, SinalNaEsperaDaRepeticaoTerminaSemNovoPedido)
     DispositivoHttpTeste dispositivo;
     dispositivo.Responde(RespostaRoteiro::Json("ilegível"));
     ComDispositivoRegistrado(servidor, dispositivo);
-    const QPoint vendas = PosicaoNaJanela("btnMenuVendas", 0);
-    const QPoint testar = PosicaoNaJanela("btnCelularTestarAvaliador", 4);
-
-    const QString principal = IniciaEEntra();
-    ASSERT_FALSE(principal.isEmpty()) << Saida();
-    Clica(principal, vendas);
-    Clica(principal, testar);
-
-    QElapsedTimer relogio;
-    relogio.start();
-    while (dispositivo.Recebidas().empty() && relogio.elapsed() < 20000)
-        QThread::msleep(20);
-    ASSERT_EQ(dispositivo.Recebidas().size(), 1u) << Saida();
+    ASSERT_NO_FATAL_FAILURE(TestaAvaliadorAtePrimeiroPedido(dispositivo));
     // Well inside the first wait.
     QThread::msleep(300);
     ASSERT_NO_FATAL_FAILURE(TerminaPorSinal(SIGTERM, 3000));
@@ -117,20 +126,8 @@ TEST_F(ProgramaAvaliador, SairDuranteARequisicaoTerminaSemMaisNada)
     lenta.atrasoMs = 1500;
     dispositivo.Responde(lenta);
     ComDispositivoRegistrado(servidor, dispositivo);
-    const QPoint vendas = PosicaoNaJanela("btnMenuVendas", 0);
-    const QPoint testar = PosicaoNaJanela("btnCelularTestarAvaliador", 4);
     const QPoint sair = PosicaoNaJanela("scButton1", 4);
-
-    const QString principal = IniciaEEntra();
-    ASSERT_FALSE(principal.isEmpty()) << Saida();
-    Clica(principal, vendas);
-    Clica(principal, testar);
-
-    QElapsedTimer relogio;
-    relogio.start();
-    while (dispositivo.Recebidas().empty() && relogio.elapsed() < 20000)
-        QThread::msleep(20);
-    ASSERT_EQ(dispositivo.Recebidas().size(), 1u) << Saida();
+    ASSERT_NO_FATAL_FAILURE(TestaAvaliadorAtePrimeiroPedido(dispositivo));
     // While the device still holds its answer.
     Clica(principal, sair);
 
