@@ -182,11 +182,9 @@ protected:
     {
         if (!EhEntradaDoUsuario(evento->type()) || alvo->isWindowType())
             return false;
-        for (const QPointer<QObject>& poupado : m_poupados) {
-            for (QObject* ancestral = alvo; poupado && ancestral; ancestral = ancestral->parent())
-                if (ancestral == poupado)
-                    return false;
-        }
+        for (QObject* ancestral = alvo; ancestral; ancestral = ancestral->parent())
+            if (m_poupados.contains(ancestral))
+                return false;
         return true;
     }
 

@@ -8,6 +8,7 @@ class QLineEdit;
 class QWidget;
 
 void AceitaTextoInteiro(QLineEdit* edit);
-// Every QLineEdit under `raiz`, those of editable combo boxes and of the
-// platform's own edits included.
+// Every QLineEdit under `raiz`, those of editable combo boxes included: Qt's
+// plain edits have no constructor of ours. The platform's own edits lift
+// their limit themselves, so they keep a set text whole in any form.
 void AceitaTextosInteiros(QWidget* raiz);
